@@ -1,0 +1,6 @@
+// The About box that the caption's "?" button opens.
+#pragma once
+
+#include <windows.h>
+
+void ShowAboutBox(HWND owner);

@@ -1,0 +1,26 @@
+// Draws the selection frame straight into a window's device context, following its region.
+#include "SelectionFrame.h"
+#include "SpyState.h"
+#include "Win32Handles.h"
+
+void DrawSelectionFrame(HWND window) {
+    RECT rect;
+    // No rectangle, no frame: a stale handle draws nothing.
+    if (!GetWindowRect(window, &rect)) return;
+    OffsetRect(&rect, -rect.left, -rect.top);
+
+    WindowDC dc(window);
+    GdiObject<HBRUSH> brush(CreateSolidBrush(frameColor));
+    GdiObject<HRGN> region(CreateRectRgn(0, 0, rect.right, rect.bottom));
+    if (!dc.get() || !brush.get() || !region.get()) return;
+    // Replaces the rectangle with the window's own shape when it has one.
+    GetWindowRgn(window, region.get());
+    FrameRgn(dc.get(), region.get(), brush.get(), frameWidth, frameWidth);
+}
+
+void EraseSelectionFrame(HWND framed) {
+    HWND parent = GetParent(framed);
+    RedrawWindow(parent, 0, 0, frameRedrawFlags);
+    bool ownedPopup = framed && parent && !(GetWindowLongA(framed, GWL_STYLE) & WS_CHILD);
+    if (ownedPopup) RedrawWindow(framed, 0, 0, frameRedrawFlags);
+}

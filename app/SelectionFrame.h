@@ -1,0 +1,15 @@
+// The black frame that marks the target on screen, and its removal.
+#pragma once
+
+#include <windows.h>
+
+// Paints a frame of frameWidth pixels along the window's edge, or its window region's outline.
+void DrawSelectionFrame(HWND window);
+
+// RedrawWindow flags that repaint a window with its frame and all its children.
+constexpr UINT frameRedrawFlags = RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME;
+
+// Erases the frame left on a window when the target moves on: redraws its parent (or owner, or
+// the whole screen for an unowned top-level window) and, for an owned pop-up, the pop-up itself,
+// since redrawing an owner does not repaint the windows it owns.
+void EraseSelectionFrame(HWND framed);

@@ -1,0 +1,77 @@
+// Answers the subclass probe inside the target's process: is its procedure the one its class gives?
+#include "HookShared.h"
+
+namespace {
+
+// A genuine sender passes the base of its own fresh 4-byte read-write allocation in this process,
+// holding its previous answer. Anything else gets no write: the address comes from any program.
+bool IsAnswerSlot(const LONG* slot) {
+    MEMORY_BASIC_INFORMATION info;
+    if (VirtualQuery(slot, &info, sizeof info) != sizeof info) return false;
+    if (info.BaseAddress != slot || info.AllocationBase != slot) return false;
+    if (info.State != MEM_COMMIT || info.Type != MEM_PRIVATE || info.Protect != PAGE_READWRITE)
+        return false;
+    if (info.RegionSize < sizeof(LONG)) return false;
+    LONG previous = *slot;
+    return previous >= -1 && previous <= 1;
+}
+
+// Only the probe is ever created with this library's module handle. Before its first message it
+// gets the default procedure, so none of the class's own code (WM_CREATE, WM_DESTROY) sees it; the
+// procedure the class gave it is kept in its user data for the comparison.
+LRESULT CALLBACK ProbeCreationProc(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND) {
+        const CBT_CREATEWNDA* creation = (const CBT_CREATEWNDA*)lParam;
+        if (creation->lpcs->hInstance == (HINSTANCE)hModule) {
+            HWND probe = (HWND)wParam;
+            SetWindowLongA(probe, GWL_USERDATA, GetWindowLongA(probe, GWL_WNDPROC));
+            SetWindowLongA(probe, GWL_WNDPROC, (LONG)(LONG_PTR)DefWindowProcA);
+        }
+    }
+    return CallNextHookEx(0, code, wParam, lParam);
+}
+
+LONG ProbeAnswer(HWND target, const char* className) {
+    DWORD exStyle = (DWORD)GetWindowLongA(target, GWL_EXSTYLE);
+    // An MDI child flag would make a real MDI child; the parent must not hear of the probe.
+    exStyle = (exStyle & ~(DWORD)WS_EX_MDICHILD) | WS_EX_NOPARENTNOTIFY;
+    DWORD style = (DWORD)GetWindowLongA(target, GWL_STYLE) & ~(DWORD)WS_VISIBLE;
+    HWND parent = GetParent(target);
+    CLIENTCREATESTRUCT mdiClient = {0, 0};
+    void* param = lstrcmpA("MDIClient", className) == 0 ? &mdiClient : 0;
+
+    HHOOK guard = SetWindowsHookExA(WH_CBT, ProbeCreationProc, hModule, GetCurrentThreadId());
+    if (!guard) return -1;
+    HWND probe = CreateWindowExA(exStyle, className, 0, style, 0, 0, 0, 0, parent, 0,
+                                 (HINSTANCE)hModule, param);
+    UnhookWindowsHookEx(guard);
+
+    LONG targetProc = GetWindowLongA(target, GWL_WNDPROC);
+    if (!probe) return -1;
+    LONG probeProc = GetWindowLongA(probe, GWL_USERDATA);
+    DestroyWindow(probe);
+    return probeProc != targetProc ? 1 : 0;
+}
+
+void AnswerProbe(HWND target, LONG* slot) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(target, &process);
+    if (process != GetCurrentProcessId()) return;
+    if (!IsAnswerSlot(slot)) return;
+    char className[128];
+    if (GetClassNameA(target, className, sizeof className) == 0) return;
+    LONG answer = ProbeAnswer(target, className);
+    *slot = answer;
+}
+
+} // namespace
+
+LRESULT CALLBACK CallWndRetProc(int code, WPARAM wParam, LPARAM lParam) {
+    if (code >= 0) {
+        const CWPRETSTRUCT* call = (const CWPRETSTRUCT*)lParam;
+        UINT probeMessage = hookShared.getWndProcMsg;
+        if (call->message == probeMessage && probeMessage != 0)
+            AnswerProbe(call->hwnd, (LONG*)call->lParam);
+    }
+    return CallNextHookEx(hookShared.hCallWndRetHook, code, wParam, lParam);
+}

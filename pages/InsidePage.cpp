@@ -1,0 +1,45 @@
+// The Inside page: its user-data field writes the target's GWL_USERDATA word.
+#include "InfoPages.h"
+#include "app/SpyState.h"
+#include "res/resource.h"
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Reads the leading number as the notation shows it: "%ld" a signed decimal after optional white
+// space, "0x%lx" the characters 0x and a hexadecimal number. A number beyond 32 bits is refused.
+bool ParseUserData(const char* text, const char* format, LONG* value) {
+    char* end = 0;
+    errno = 0;
+    if (std::strcmp(format, "%ld") == 0) {
+        long number = std::strtol(text, &end, 10);
+        if (end == text || errno == ERANGE) return false;
+        *value = number;
+        return true;
+    }
+    if (std::strcmp(format, "0x%lx") != 0 || std::strncmp(text, "0x", 2) != 0) return false;
+    const char* digits = text + 2;
+    unsigned long number = std::strtoul(digits, &end, 16);
+    if (end == digits || errno == ERANGE) return false;
+    *value = (LONG)number;
+    return true;
+}
+
+void WriteUserData(HWND page) {
+    char text[128];
+    GetDlgItemTextA(page, IDC_USERDATA, text, sizeof text);
+    LONG value = 0;
+    // GWL_USERDATA sends nothing to the window's thread, so this never waits on the target.
+    if (ParseUserData(text, spyState.numberFormat, &value))
+        SetWindowLongA(spyState.hTarget, GWL_USERDATA, value);
+}
+
+} // namespace
+
+INT_PTR CALLBACK InsidePageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND && lParam && HIWORD(wParam) == EN_CHANGE && LOWORD(wParam) == IDC_USERDATA)
+        WriteUserData(page);
+    return 0;
+}

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Configures and builds Tvix, its tests and the benchmark for 32-bit Windows into build/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake \
+      -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j"$(nproc)"

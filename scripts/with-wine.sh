@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Runs a command under Wine with the build folder's private prefix, on a fresh Xvfb display and
+# inside one Wine virtual desktop; Xvfb and the wine server are always torn down afterwards.
+#   scripts/with-wine.sh [--build DIR] COMMAND [ARGS...]
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+build="$here/../build"
+if [ "${1:-}" = "--build" ]; then build=$2; shift 2; fi
+mkdir -p "$build"
+build=$(cd "$build" && pwd)
+
+export WINEPREFIX="$build/wineprefix"
+export WINEARCH=win32
+export WINEDEBUG=${WINEDEBUG:--all}
+# No Mono or Gecko download prompts in a fresh prefix.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+xvfb_pid=""
+cleanup() {
+    wineserver -k >/dev/null 2>&1 || true
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" >/dev/null 2>&1 || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+    rm -f "$build/.xvfb-display"
+}
+trap cleanup EXIT INT TERM
+
+if [ "${TVIX_USE_DISPLAY:-0}" != 1 ] || [ -z "${DISPLAY:-}" ]; then
+    # -displayfd picks a free display number and reports it once the server is ready.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$build/.xvfb-display" >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do [ -s "$build/.xvfb-display" ] && break; sleep 0.1; done
+    [ -s "$build/.xvfb-display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+    export DISPLAY=":$(cat "$build/.xvfb-display")"
+fi
+
+if [ ! -f "$WINEPREFIX/.tvix-ready" ]; then
+    echo "Creating the Wine prefix in $WINEPREFIX (once)..." >&2
+    wineboot -i >/dev/null 2>&1 || true
+    # Every program shares one virtual desktop: Wine then draws captions and borders itself and
+    # keeps one Z-order, as Windows does.
+    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f >/dev/null 2>&1
+    wineserver -w
+    touch "$WINEPREFIX/.tvix-ready"
+fi
+
+# A persistent server keeps each program's start short.
+wineserver -p
+# The desktop process starts here, detached from the command's output: started on demand by the
+# first program instead, it would hold the command's output open (and ctest waiting) to the end.
+wine explorer /desktop=Default,1280x1024 </dev/null >/dev/null 2>&1 &
+for _ in $(seq 100); do
+    xwininfo -root -tree 2>/dev/null | grep -q 'Wine desktop' && break
+    sleep 0.1
+done
+"$@"

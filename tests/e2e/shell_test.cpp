@@ -1,0 +1,168 @@
+// The main dialog as a user meets it: size, place in the Z-order, controls, Hook, About and exit.
+#include "res/resource.h"
+#include "tests/support/TestSupport.h"
+#include <gtest/gtest.h>
+#include <vector>
+
+using namespace tvixtest;
+
+namespace {
+
+INT_PTR CALLBACK InertDialogProc(HWND, UINT, WPARAM, LPARAM) {
+    return 0;
+}
+
+// Activates Tvix with a click on its caption.
+void ClickCaption(Tvix& t) {
+    RECT r = WindowRect(t.Dialog());
+    ClickAt((r.left + r.right) / 2, r.top + GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2);
+}
+
+// The client size in pixels of a template of Tvix.exe, laid out as Windows lays it out.
+SIZE TemplateClientSize(int templateId, int widthDu, int heightDu) {
+    HMODULE tvix = LoadLibraryExA(TvixExePath().c_str(), 0, LOAD_LIBRARY_AS_DATAFILE);
+    HRSRC resource = FindResourceA(tvix, MAKEINTRESOURCEA(templateId), (LPCSTR)RT_DIALOG);
+    DWORD size = SizeofResource(tvix, resource);
+    std::vector<BYTE> copy(size);
+    memcpy(copy.data(), LockResource(LoadResource(tvix, resource)), size);
+    // DLGTEMPLATEEX: the style word follows dlgVer, signature, helpID and exStyle.
+    DWORD* style = reinterpret_cast<DWORD*>(copy.data() + 12);
+    *style &= ~(DWORD)WS_VISIBLE;
+    *style &= ~(DWORD)(WS_CHILD);
+    HWND probe = CreateDialogIndirectParamA(GetModuleHandleA(0), (LPCDLGTEMPLATEA)copy.data(), 0,
+                                            InertDialogProc, 0);
+    RECT r = {0, 0, widthDu, heightDu};
+    MapDialogRect(probe, &r);
+    DestroyWindow(probe);
+    FreeLibrary(tvix);
+    return SIZE{r.right, r.bottom};
+}
+
+struct ExpectedControl {
+    int id;
+    const char* className;
+    DWORD styleBits;
+};
+
+const ExpectedControl mainControls[] = {
+    {IDC_HOOK, "Button", BS_DEFPUSHBUTTON | WS_TABSTOP},
+    {IDC_PANEL, "Button", BS_PUSHBUTTON | WS_TABSTOP},
+    {IDC_OPTIONS, "Button", BS_PUSHBUTTON | WS_TABSTOP},
+    {IDC_EXIT, "Button", BS_PUSHBUTTON | WS_TABSTOP},
+    {IDC_MINIMIZE, "Button", BS_PUSHLIKE},
+    {IDC_MAXIMIZE, "Button", BS_PUSHLIKE},
+    {IDC_RESTORE, "Button", BS_PUSHLIKE},
+    {IDC_TOPMOST, "Button", BS_PUSHLIKE},
+    {IDC_CLOSE, "Button", BS_PUSHLIKE},
+    {IDC_CLOSE_MENU, "Button", BS_PUSHLIKE},
+    {IDC_ENABLE, "Button", BS_PUSHLIKE},
+    {IDC_VISIBLE, "Button", BS_PUSHLIKE},
+    {IDC_TAB, "SysTabControl32", WS_TABSTOP},
+};
+
+class ShellTest : public ::testing::Test {
+protected:
+    Tvix tvix;
+};
+
+TEST_F(ShellTest, MainDialogHasTemplateSizeIsTopmostAndShown) {
+    ASSERT_TRUE(tvix.Start());
+    HWND dialog = tvix.Dialog();
+    SIZE expected = TemplateClientSize(IDD_MAIN, 241, 282);
+    RECT client = ClientRect(dialog);
+    EXPECT_EQ(expected.cx, client.right);
+    EXPECT_EQ(expected.cy, client.bottom);
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    EXPECT_TRUE(GetWindowLongA(dialog, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_TRUE(GetWindowLongA(dialog, GWL_EXSTYLE) & WS_EX_CONTEXTHELP);
+}
+
+TEST_F(ShellTest, HiddenPanelMakesTheDialog62PixelsShorter) {
+    std::vector<SettingValue> hidden = FullSettings({Dword("PanelButtonState", 0)});
+    ASSERT_TRUE(tvix.Start(&hidden));
+    RECT shorter = WindowRect(tvix.Dialog());
+    ASSERT_TRUE(tvix.ExitWithButton());
+
+    ASSERT_TRUE(tvix.Start());
+    RECT full = WindowRect(tvix.Dialog());
+    EXPECT_EQ(full.right - full.left, shorter.right - shorter.left);
+    EXPECT_EQ((full.bottom - full.top) - 62, shorter.bottom - shorter.top);
+}
+
+TEST_F(ShellTest, EveryControlIsThereWithItsClassAndStyles) {
+    ASSERT_TRUE(tvix.Start());
+    for (const ExpectedControl& c : mainControls) {
+        SCOPED_TRACE(c.id);
+        HWND control = GetDlgItem(tvix.Dialog(), c.id);
+        ASSERT_TRUE(control);
+        EXPECT_EQ(c.className, ClassOf(control));
+        DWORD style = (DWORD)GetWindowLongA(control, GWL_STYLE);
+        EXPECT_EQ(c.styleBits, style & c.styleBits);
+        EXPECT_TRUE(style & WS_CHILD);
+    }
+}
+
+TEST_F(ShellTest, HookButtonFlipsBetweenItsSpyingAndFrozenLabels) {
+    ASSERT_TRUE(tvix.Start()); // built-in language: Russian
+    const std::string unhook = Cp1251(L"&Остановить"), hook = Cp1251(L"&Ловить");
+    EXPECT_EQ(unhook, tvix.Text(IDC_HOOK));
+    tvix.Click(IDC_HOOK);
+    EXPECT_TRUE(WaitFor([&] { return tvix.Text(IDC_HOOK) == hook; }));
+    tvix.Click(IDC_HOOK);
+    EXPECT_TRUE(WaitFor([&] { return tvix.Text(IDC_HOOK) == unhook; }));
+}
+
+TEST_F(ShellTest, ContextHelpOpensTheAboutBox) {
+    struct Case {
+        bool english;
+        std::string caption;
+    };
+    const Case cases[] = {{false, Cp1251(L"О программе")}, {true, "About"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        ASSERT_TRUE(c.english ? tvix.StartEnglish() : tvix.Start());
+        // What the caption's "?" button sends.
+        PostMessageA(tvix.Dialog(), WM_SYSCOMMAND, SC_CONTEXTHELP, 0);
+        HWND box = WaitForMessageBox(tvix.Id());
+        ASSERT_TRUE(box);
+        EXPECT_EQ(c.caption, WindowText(box));
+        EXPECT_EQ(0u, MessageBoxText(box).find("Tarvix\t\n\rVersion 2.02\n\r"));
+        EXPECT_GT(MessageBoxText(box).size(), std::string("Tarvix\t\n\rVersion 2.02\n\r").size());
+        DismissMessageBox(box);
+        EXPECT_TRUE(WaitFor([&] { return !FindMessageBox(tvix.Id()); }));
+        EXPECT_TRUE(tvix.ExitWithButton());
+    }
+}
+
+TEST_F(ShellTest, EveryWayOutEndsTheProcessWithExitCodeZero) {
+    struct Way {
+        const char* name;
+        void (*leave)(Tvix&);
+    };
+    const Way ways[] = {
+        {"Exit button", [](Tvix& t) { t.Click(IDC_EXIT); }},
+        {"Esc", [](Tvix& t) {
+             ClickCaption(t);
+             PressKey(VK_ESCAPE);
+         }},
+        {"Alt+F4", [](Tvix& t) {
+             ClickCaption(t);
+             PressKeys({VK_MENU, VK_F4});
+         }},
+        {"close box", [](Tvix& t) {
+             RECT r = WindowRect(t.Dialog());
+             int frame = GetSystemMetrics(SM_CXDLGFRAME), caption = GetSystemMetrics(SM_CYCAPTION);
+             ClickAt(r.right - frame - caption / 2 - 1, r.top + frame + caption / 2);
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        ASSERT_TRUE(tvix.Start());
+        way.leave(tvix);
+        DWORD code = 99;
+        EXPECT_TRUE(tvix.Process().WaitExit(5000, &code));
+        EXPECT_EQ(0u, code);
+    }
+}
+
+} // namespace

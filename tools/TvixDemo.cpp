@@ -1,0 +1,25 @@
+// Lets Tvix spy on the demo window for a few seconds, for a screenshot on a machine with no display.
+#include "tests/support/TestSupport.h"
+#include <cstdio>
+
+using namespace tvixtest;
+
+int main() {
+    Fixture demo;
+    Tvix tvix;
+    if (!demo.Start("demo") || !tvix.StartEnglish()) return 1;
+    const int roles[] = {1, 2, 4, 5, 3};
+    for (int role : roles) {
+        HWND window = demo.Window(role);
+        POINT c = CenterOf(window);
+        for (int step = 0; step < 10; ++step) {
+            MoveCursor(c.x - 20 + 4 * step, c.y);
+            PumpMessages(60);
+        }
+    }
+    // The last stop is the button: its frame and its properties are on screen now.
+    std::printf("READY\n");
+    std::fflush(stdout);
+    PumpMessages(3000);
+    return tvix.ExitWithButton() ? 0 : 1;
+}
