@@ -3,15 +3,24 @@
 
 namespace {
 
-// A genuine sender passes the base of its own fresh 4-byte read-write allocation in this process,
-// holding its previous answer. Anything else gets no write: the address comes from any program.
-bool IsAnswerSlot(const LONG* slot) {
+// A genuine sender passes the base of its own fresh 4-byte allocation in this process: one
+// committed private read-write page that is the whole allocation, holding its previous answer.
+// Anything else gets no write: the address comes from any program that sends the message. A wider
+// allocation (a heap's first segment, an application's buffer) is never taken for a slot.
+bool IsAnswerSlot(LONG* slot) {
     MEMORY_BASIC_INFORMATION info;
     if (VirtualQuery(slot, &info, sizeof info) != sizeof info) return false;
     if (info.BaseAddress != slot || info.AllocationBase != slot) return false;
+    // Exactly read-write: no PAGE_GUARD, PAGE_NOCACHE or other modifier.
     if (info.State != MEM_COMMIT || info.Type != MEM_PRIVATE || info.Protect != PAGE_READWRITE)
         return false;
-    if (info.RegionSize < sizeof(LONG)) return false;
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    if (info.RegionSize != system.dwPageSize) return false;
+    MEMORY_BASIC_INFORMATION next;
+    if (VirtualQuery((const char*)slot + info.RegionSize, &next, sizeof next) == sizeof next &&
+        next.AllocationBase == slot)
+        return false;
     LONG previous = *slot;
     return previous >= -1 && previous <= 1;
 }
@@ -61,7 +70,8 @@ void AnswerProbe(HWND target, LONG* slot) {
     char className[128];
     if (GetClassNameA(target, className, sizeof className) == 0) return;
     LONG answer = ProbeAnswer(target, className);
-    *slot = answer;
+    // The probe ran code of this process (its own hooks among it): look again right before writing.
+    if (IsAnswerSlot(slot)) *slot = answer;
 }
 
 } // namespace
