@@ -1,0 +1,422 @@
+// The subclass probe end to end: the responder inside the fixture's process, Tvix's check box 5024
+// and the slot it places, hostile senders, and targets that answer late or not at all.
+#include "res/resource.h"
+#include "tests/fixture/ProbeProtocol.h"
+#include "tests/support/ProbeSupport.h"
+#include "tests/support/TestSupport.h"
+#include <gtest/gtest.h>
+#include <cstring>
+#include <set>
+
+using namespace tvixtest;
+
+namespace {
+
+// Well above Tvix's bounded wait for a target, so the wait always runs out first.
+constexpr DWORD longerThanTheTimeoutMs = 1500;
+
+std::set<HWND> AsSet(const std::vector<HWND>& windows) {
+    return std::set<HWND>(windows.begin(), windows.end());
+}
+
+DWORD ThreadOf(HWND window) {
+    return GetWindowThreadProcessId(window, 0);
+}
+
+// The allocations that appeared since `before`.
+std::set<DWORD_PTR> NewSlots(HANDLE process, const std::set<DWORD_PTR>& before) {
+    std::set<DWORD_PTR> added;
+    for (DWORD_PTR slot : SlotShapedAllocations(process))
+        if (!before.count(slot)) added.insert(slot);
+    return added;
+}
+
+LONG SlotValue(HANDLE process, DWORD_PTR slot) {
+    LONG value = 12345;
+    ReadRemote(process, slot, &value, sizeof value);
+    return value;
+}
+
+// ---- Driving Tvix ---------------------------------------------------------------------------
+
+class Spy {
+public:
+    explicit Spy(HWND dialog) : dialog_(dialog) {}
+
+    std::string Handle() const { return WindowText(DialogControl(dialog_, IDC_HANDLE)); }
+    int Box() const { return SubclassedBox(dialog_); }
+
+    // Moves the mouse onto the window until Tvix shows it as the target with the box in this
+    // state. Under Wine a thread the mouse has left can still report its window a moment later;
+    // the mouse moves back onto the window whenever Tvix shows another one.
+    bool HoverUntil(HWND window, int box) {
+        POINT c = CenterOf(window);
+        DWORD start = GetTickCount();
+        while (GetTickCount() - start < 4000) {
+            if (Handle() != HexHandle(window)) {
+                // A little off the last spot, so that every attempt is a real move.
+                nudge_ = (nudge_ + 1) % 5;
+                MoveCursor(c.x + nudge_ - 2, c.y + nudge_ - 2);
+            }
+            if (WaitFor([&] { return Handle() == HexHandle(window) && Box() == box; }, 500))
+                return true;
+        }
+        return false;
+    }
+
+    // A refresh for this target as the hook reports it; true once Tvix shows it. The target may
+    // be 0 or a window that is gone: then nothing can be probed.
+    bool Report(HWND window) {
+        PostHookNotify(dialog_, window);
+        return WaitFor([&] { return Handle() == HexHandle(window); }, 3000);
+    }
+
+    bool WaitForBox(int state) {
+        return WaitFor([&] { return Box() == state; }, 3000);
+    }
+
+private:
+    HWND dialog_;
+    int nudge_ = 0;
+};
+
+// ---- The responder, probed by the driver with the library's hooks installed -------------------
+
+class ResponderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fixture.Start("probe_windows"));
+        ASSERT_TRUE(hooks.Install());
+    }
+
+    HWND Target(int role) const { return fixture.Window(role); }
+
+    Fixture fixture;
+    InstalledHooks hooks;
+};
+
+struct ExpectedAnswer {
+    int role;
+    LONG answer;
+    const char* what;
+};
+
+const ExpectedAnswer expectedAnswers[] = {
+    {ProbeSubclassed, 1, "procedure replaced through GWL_WNDPROC"},
+    {ProbePlain, 0, "global class"},
+    {ProbeLocal, -1, "local class: no probe with the library's module handle"},
+    {ProbeMdiClient, 0, "MDIClient"},
+    {ProbeMdiClientSubclassed, 1, "MDIClient with a replaced procedure"},
+    {ProbeEditSubclassed, 1, "child Edit with a replaced procedure"},
+    {ProbeButton, 0, "child Button"},
+    {ProbeLongName, -1, "class name cut to 127 characters names no class"},
+};
+
+TEST_F(ResponderTest, AnswersOneZeroOrMinusOneWhateverTheSlotHeld) {
+    HANDLE process = fixture.Process().Handle();
+    for (const ExpectedAnswer& e : expectedAnswers) {
+        SCOPED_TRACE(e.what);
+        for (LONG initial : {-1L, 0L, 1L}) {
+            SCOPED_TRACE(initial);
+            LONG answer = 99;
+            ASSERT_TRUE(ProbeFromDriver(process, Target(e.role), initial, &answer));
+            EXPECT_EQ(e.answer, answer);
+        }
+    }
+    // The messages reached the targets' own procedures before the responder answered.
+    EXPECT_EQ(3, fixture.Count(ProbeArrivals + ProbeSubclassed));
+    EXPECT_EQ(3, fixture.Count(ProbeArrivals + ProbePlain));
+    EXPECT_EQ(3, fixture.Count(ProbeArrivals + ProbeLocal));
+}
+
+TEST_F(ResponderTest, ProbeWindowsNeverShowAndNoneRemainsAfterManyProbes) {
+    HANDLE process = fixture.Process().Handle();
+    DWORD thread = ThreadOf(Target(ProbePlain));
+    std::set<HWND> before = AsSet(AllThreadWindows(thread));
+    for (const ExpectedAnswer& e : expectedAnswers)
+        ASSERT_TRUE(IsWindowVisible(Target(e.role)));
+
+    const int rounds = 25;
+    int probesMade = 0;
+    for (int round = 0; round < rounds; ++round) {
+        for (const ExpectedAnswer& e : expectedAnswers) {
+            LONG answer = 99;
+            ASSERT_TRUE(ProbeFromDriver(process, Target(e.role), 0, &answer));
+            ASSERT_EQ(e.answer, answer) << e.what;
+            if (e.answer != -1) ++probesMade;
+        }
+    }
+
+    EXPECT_EQ(before, AsSet(AllThreadWindows(thread)));
+    EXPECT_EQ(probesMade, fixture.Count(ProbesCreated));
+    EXPECT_EQ(probesMade, fixture.Count(ProbesDestroyed));
+    EXPECT_EQ(0, fixture.Count(ProbesShown));
+}
+
+// ---- Tvix as a user runs it -------------------------------------------------------------------
+
+// Fixture::Start and Tvix::Start park the cursor in the desktop's corner. The desktop window
+// answers 1, so a test that needs another previous answer does not move the mouse before it has
+// one: Wine may report the desktop late once the cursor leaves it.
+class TvixProbeTest : public ::testing::Test {
+protected:
+    bool StartTvix() {
+        if (!tvix.StartEnglish()) return false;
+        spy = Spy(tvix.Dialog());
+        return true;
+    }
+
+    Fixture windows;
+    Tvix tvix;
+    Spy spy{0};
+};
+
+TEST_F(TvixProbeTest, BoxShowsEachAnswerAndNoSlotStaysBehind) {
+    ASSERT_TRUE(windows.Start("probe_windows"));
+    ASSERT_TRUE(StartTvix());
+    HANDLE process = windows.Process().Handle();
+    // The library is mapped into the fixture once its thread has met a hooked event.
+    ASSERT_TRUE(spy.HoverUntil(windows.Window(ProbeButton), BST_UNCHECKED));
+    ASSERT_TRUE(WaitFor([&] { return windows.Command(ProbeHookModule) != 0; }));
+    std::set<DWORD_PTR> before = SlotShapedAllocations(process);
+
+    // Each answer differs from the one before it, so the box shows when each query is over.
+    const struct {
+        int role;
+        int box;
+    } steps[] = {
+        {ProbeSubclassed, BST_CHECKED},          {ProbePlain, BST_UNCHECKED},
+        {ProbeLocal, BST_INDETERMINATE},         {ProbeMdiClient, BST_UNCHECKED},
+        {ProbeEditSubclassed, BST_CHECKED},      {ProbeLongName, BST_INDETERMINATE},
+        {ProbeMdiClientSubclassed, BST_CHECKED},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.role);
+        EXPECT_TRUE(spy.HoverUntil(windows.Window(step.role), step.box));
+        EXPECT_TRUE(WaitFor([&] { return NewSlots(process, before).empty(); }, 2000));
+    }
+    EXPECT_EQ(0, windows.Count(ProbesShown));
+}
+
+TEST_F(TvixProbeTest, ProcessThatCannotBeOpenedIsNotProbedAndKeepsThePreviousAnswer) {
+    Fixture locked;
+    ASSERT_TRUE(locked.Start("probe_locked"));
+    ASSERT_TRUE(locked.Command(ProbeLock, 0));
+    ASSERT_FALSE(OpenProcess(PROCESS_VM_OPERATION, FALSE, locked.Id()));
+    ASSERT_TRUE(windows.Start("probe_windows"));
+    ASSERT_TRUE(StartTvix());
+
+    // First refresh after start: the answer Tvix starts with, though the target is subclassed.
+    ASSERT_TRUE(spy.Report(locked.Window(ProbeSubclassed)));
+    ASSERT_TRUE(spy.Report(0)); // handled only after the locked target's refresh
+    EXPECT_EQ(BST_UNCHECKED, spy.Box());
+
+    ASSERT_TRUE(spy.HoverUntil(windows.Window(ProbeSubclassed), BST_CHECKED));
+
+    // A subclassed target, then one whose process cannot be opened, then no target at all.
+    ASSERT_TRUE(spy.HoverUntil(locked.Window(ProbePlain), BST_CHECKED));
+    ASSERT_TRUE(spy.Report(0));
+    EXPECT_EQ(BST_CHECKED, spy.Box());
+    ASSERT_TRUE(spy.Report(VanishedWindow()));
+    EXPECT_EQ(BST_CHECKED, spy.Box());
+
+    // Nothing was ever sent into the locked process.
+    EXPECT_EQ(0, locked.Count(ProbeArrivals + ProbeSubclassed));
+    EXPECT_EQ(0, locked.Count(ProbeArrivals + ProbePlain));
+}
+
+// Tvix run from a copy whose hook library is renamed once Tvix has loaded it: no process started
+// afterwards can map the library, so nothing answers there. The hook cannot report the mouse from
+// such a process either; the driver posts the report instead, as 64-bit Windows would have the
+// 32-bit hook post it from Tvix's own thread.
+class UnmappedLibraryTest : public TvixProbeTest {
+protected:
+    void TearDown() override {
+        copy.Terminate();
+        DeleteFileA((folder + "\\Tvix.exe").c_str());
+        DeleteFileA((folder + "\\TvixHook.dll").c_str());
+        DeleteFileA((folder + "\\TvixHook.moved").c_str());
+        RemoveDirectoryA(folder.c_str());
+    }
+
+    bool StartCopy() {
+        folder = TestDirectory() + "\\probe_unmapped";
+        CreateDirectoryA(folder.c_str(), 0);
+        std::string bin = TestDirectory() + "\\..\\bin\\";
+        if (!CopyFileA((bin + "Tvix.exe").c_str(), (folder + "\\Tvix.exe").c_str(), FALSE) ||
+            !CopyFileA((bin + "TvixHook.dll").c_str(), (folder + "\\TvixHook.dll").c_str(), FALSE))
+            return false;
+        WriteSettings(FullSettings({Dword("Language", 0), Dword("NoSpyUnderYourself", 0)}));
+        if (!copy.Start(folder + "\\Tvix.exe")) return false;
+        if (!WaitFor([&] { return (dialog = FindProcessWindow(copy.Id(), "#32770", "Tarvix")); },
+                     10000))
+            return false;
+        spy = Spy(dialog);
+        return MoveFileExA((folder + "\\TvixHook.dll").c_str(),
+                           (folder + "\\TvixHook.moved").c_str(), MOVEFILE_REPLACE_EXISTING);
+    }
+
+    std::string folder;
+    ChildProcess copy;
+    HWND dialog = 0;
+};
+
+TEST_F(UnmappedLibraryTest, TargetWithoutTheLibraryReadsBackThePreviousAnswer) {
+    ASSERT_TRUE(StartCopy());
+    ASSERT_TRUE(windows.Start("probe_windows"));
+    HANDLE process = windows.Process().Handle();
+
+    // Tvix's own Panel button has its procedure replaced: the previous answer becomes 1. The
+    // mouse stays there: Tvix's other windows would answer 0.
+    ASSERT_TRUE(spy.HoverUntil(DialogControl(dialog, IDC_PANEL), BST_CHECKED));
+
+    std::set<DWORD_PTR> before = SlotShapedAllocations(process);
+    ASSERT_TRUE(spy.Report(windows.Window(ProbePlain)));
+    // The probe arrived and the fence came back, yet no responder ran there.
+    ASSERT_TRUE(WaitFor([&] { return windows.Count(ProbeArrivals + ProbePlain) == 1; }));
+    EXPECT_EQ(0, windows.Command(ProbeHookModule));
+    ASSERT_TRUE(spy.Report(0)); // handled only after that query
+    EXPECT_EQ(BST_CHECKED, spy.Box());
+    EXPECT_TRUE(WaitFor([&] { return NewSlots(process, before).empty(); }, 2000));
+}
+
+TEST_F(TvixProbeTest, HostileSlotAddressesGetNoWriteAndNoProbeWindow) {
+    ASSERT_TRUE(windows.Start("probe_windows"));
+    ASSERT_TRUE(StartTvix());
+    HANDLE process = windows.Process().Handle();
+    HWND target = windows.Window(ProbeSubclassed); // a write would put 1 there
+
+    // A genuine slot is answered: the responder is at work in the fixture.
+    LONG answer = 0;
+    ASSERT_TRUE(ProbeFromDriver(process, target, 0, &answer));
+    ASSERT_EQ(1, answer);
+    LONG probesBefore = windows.Count(ProbesCreated);
+    LONG arrivalsBefore = windows.Count(ProbeArrivals + ProbeSubclassed);
+
+    struct Hostile {
+        const char* what;
+        DWORD_PTR address;
+        SIZE_T size;
+    };
+    auto at = [&](int kind) { return (DWORD_PTR)windows.Command(ProbeAddress, kind); };
+    const Hostile cases[] = {
+        {"null", 0, 0},
+        {"0x10", 0x10, 0},
+        {"unmapped", at(MemUnmapped), 0},
+        {"reserved, not committed", at(MemReserved), 0},
+        {"read-only page", at(MemReadOnly), 4},
+        {"code", at(MemCode), 4},
+        {"PAGE_GUARD page", at(MemGuard), 4},
+        {"inside a heap block", at(MemHeapBlock), 4},
+        {"base of the process heap", at(MemHeapBase), 4},
+        {"stack", at(MemStack), 4},
+        {"2 bytes before the end of a region", at(MemRegionEnd), 2},
+        {"a value no sender leaves in its slot", at(MemOddValue), 4},
+        {"base of a wider read-write allocation", at(MemWideAlloc), 4},
+    };
+    for (const Hostile& h : cases) {
+        SCOPED_TRACE(h.what);
+        if (h.address > 0x10) ASSERT_NE(0u, h.address);
+        MEMORY_BASIC_INFORMATION infoBefore = QueryRemote(process, h.address);
+        BYTE bytesBefore[4] = {}, bytesAfter[4] = {};
+        if (h.size) ASSERT_TRUE(ReadRemote(process, h.address, bytesBefore, h.size));
+
+        EXPECT_TRUE(SendProbe(target, (LPARAM)h.address));
+
+        ASSERT_TRUE(windows.Process().Running());
+        MEMORY_BASIC_INFORMATION infoAfter = QueryRemote(process, h.address);
+        EXPECT_EQ(infoBefore.State, infoAfter.State);
+        EXPECT_EQ(infoBefore.Protect, infoAfter.Protect); // a touched guard page loses PAGE_GUARD
+        if (h.size) {
+            ASSERT_TRUE(ReadRemote(process, h.address, bytesAfter, h.size));
+            EXPECT_EQ(0, std::memcmp(bytesBefore, bytesAfter, h.size));
+        }
+    }
+    LONG hostileCount = (LONG)(sizeof cases / sizeof cases[0]);
+    EXPECT_EQ(arrivalsBefore + hostileCount, windows.Count(ProbeArrivals + ProbeSubclassed));
+    EXPECT_EQ(probesBefore, windows.Count(ProbesCreated));
+
+    // And the fixture still answers a genuine slot.
+    ASSERT_TRUE(ProbeFromDriver(process, target, -1, &answer));
+    EXPECT_EQ(1, answer);
+}
+
+// The two targets below are reported to Tvix by posted notifications while the mouse rests: a
+// mouse message that the sleeping thread picks up late would make a fresh refresh of its own.
+
+TEST_F(TvixProbeTest, ProbeThatSleepsPastTheTimeoutKeepsItsSlotAndItsLateAnswerIsNotTaken) {
+    ASSERT_TRUE(windows.Start("probe_windows"));
+    ASSERT_TRUE(StartTvix());
+    HANDLE process = windows.Process().Handle();
+    HWND sleepy = windows.Window(ProbeSleepy);
+    ASSERT_TRUE(spy.Report(windows.Window(ProbeLocal)));
+    ASSERT_TRUE(spy.WaitForBox(BST_INDETERMINATE));
+    std::set<DWORD_PTR> before = SlotShapedAllocations(process);
+
+    ASSERT_TRUE(windows.Command(ProbeArmSleep, longerThanTheTimeoutMs));
+    DWORD start = GetTickCount();
+    ASSERT_TRUE(spy.Report(sleepy));
+    // Tvix takes the next report while the target still sleeps in the probe.
+    ASSERT_TRUE(spy.Report(0));
+    EXPECT_LT(GetTickCount() - start, longerThanTheTimeoutMs - 500);
+    EXPECT_TRUE(tvix.Responsive(200));
+    EXPECT_EQ(BST_INDETERMINATE, spy.Box());
+
+    // The slot of the unfinished send stays, and the responder writes into it when it wakes.
+    std::set<DWORD_PTR> left;
+    ASSERT_TRUE(WaitFor([&] { return !(left = NewSlots(process, before)).empty(); }, 1000));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (DWORD_PTR slot : left)
+                if (SlotValue(process, slot) == 1) return true;
+            return false;
+        },
+        longerThanTheTimeoutMs + 2000));
+
+    // The late answer is never taken: a refresh that cannot probe shows the previous one.
+    ASSERT_TRUE(spy.Report(VanishedWindow()));
+    EXPECT_EQ(BST_INDETERMINATE, spy.Box());
+    for (DWORD_PTR slot : left)
+        EXPECT_EQ((DWORD)MEM_COMMIT, QueryRemote(process, slot).State);
+
+    // Awake and unarmed, the same target answers at once.
+    ASSERT_TRUE(spy.Report(sleepy));
+    EXPECT_TRUE(spy.WaitForBox(BST_CHECKED));
+}
+
+TEST_F(TvixProbeTest, TargetThatStopsAnsweringKeepsItsSlotAndThePreviousAnswer) {
+    ASSERT_TRUE(windows.Start("probe_windows"));
+    ASSERT_TRUE(StartTvix());
+    HANDLE process = windows.Process().Handle();
+    HWND plain = windows.Window(ProbePlain);
+    ASSERT_TRUE(spy.Report(windows.Window(ProbeSubclassed)));
+    ASSERT_TRUE(spy.WaitForBox(BST_CHECKED));
+    std::set<DWORD_PTR> before = SlotShapedAllocations(process);
+
+    auto answers = [&] {
+        DWORD_PTR result = 0;
+        return SendMessageTimeoutA(plain, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 50, &result) != 0;
+    };
+    windows.Hang(longerThanTheTimeoutMs);
+    ASSERT_TRUE(WaitFor([&] { return !answers(); }, 1000));
+    DWORD start = GetTickCount();
+    ASSERT_TRUE(spy.Report(plain));
+    ASSERT_TRUE(spy.Report(0));
+    EXPECT_LT(GetTickCount() - start, longerThanTheTimeoutMs - 500);
+    EXPECT_TRUE(tvix.Responsive(200));
+    EXPECT_EQ(BST_CHECKED, spy.Box());
+
+    std::set<DWORD_PTR> left;
+    ASSERT_TRUE(WaitFor([&] { return !(left = NewSlots(process, before)).empty(); }, 1000));
+    for (DWORD_PTR slot : left)
+        EXPECT_EQ(1, SlotValue(process, slot)); // the previous answer
+
+    // The thread runs again; the slot stays, for all Tvix can know it may still be written.
+    ASSERT_TRUE(WaitFor(answers, longerThanTheTimeoutMs + 2000));
+    ASSERT_TRUE(spy.Report(VanishedWindow()));
+    EXPECT_EQ(BST_CHECKED, spy.Box());
+    for (DWORD_PTR slot : left)
+        EXPECT_EQ((DWORD)MEM_COMMIT, QueryRemote(process, slot).State);
+}
+
+} // namespace
