@@ -229,9 +229,6 @@ TEST(PanelMendTest, OutOfRangeStoredStateStartsShownAndTogglesBetweenTheTwoHeigh
     for (DWORD stored : storedValues) {
         SCOPED_TRACE(stored);
         Tvix tvix;
-        // Away from where the dialog appears: a window that appears under the resting cursor
-        // can later pull the cursor back there and lose the first click (Wine's X11 driver).
-        MoveCursor(1275, 1015);
         ASSERT_TRUE(tvix.StartEnglish({Dword("PanelButtonState", stored)}));
         HWND dialog = tvix.Dialog();
         // Full height: the panel's bottom row lies inside the dialog.
