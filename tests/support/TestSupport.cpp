@@ -197,6 +197,7 @@ std::vector<HWND> ThreadWindows(DWORD threadId) {
 }
 
 bool Tvix::Start(const std::vector<SettingValue>* settings) {
+    Close();
     if (settings)
         WriteSettings(*settings);
     else
@@ -210,6 +211,23 @@ bool Tvix::Start(const std::vector<SettingValue>* settings) {
     }, 10000);
     // The start-up sequence is over once the dialog's loop answers.
     return shown && Responsive(5000);
+}
+
+Tvix::~Tvix() {
+    Close();
+}
+
+void Tvix::Close() {
+    if (!process_.Running()) return;
+    // Message boxes first: the dialog ends only once its nested loops are over.
+    for (HWND box; (box = FindMessageBox(process_.Id())) != 0 && process_.Running();) {
+        DismissMessageBox(box);
+        WaitFor([&] { return !IsWindow(box); }, 1000);
+    }
+    if (HWND options = FindProcessWindow(process_.Id(), "#32770", nullptr); options && options != dialog_)
+        PostMessageA(options, WM_COMMAND, IDCANCEL, 0);
+    PostMessageA(dialog_, WM_COMMAND, IDCANCEL, 0);
+    if (!process_.WaitExit(3000)) process_.Terminate();
 }
 
 bool Tvix::StartEnglish(const std::vector<SettingValue>& overrides) {

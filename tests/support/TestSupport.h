@@ -66,6 +66,11 @@ private:
 // Tvix.exe as a user runs it.
 class Tvix {
 public:
+    Tvix() = default;
+    // Ends a Tvix that still runs the way a user would; see Close.
+    ~Tvix();
+    Tvix(const Tvix&) = delete;
+    Tvix& operator=(const Tvix&) = delete;
     // Starts Tvix with the given settings key contents (none: the key is deleted, a first start)
     // and waits for its main dialog.
     bool Start(const std::vector<SettingValue>* settings = nullptr);
@@ -81,6 +86,9 @@ public:
     void Click(int id) const;
     // Exits through the Exit button and waits for the process to end.
     bool ExitWithButton(DWORD* exitCode = nullptr);
+    // Ends Tvix through its own shut-down (it removes its hooks), or kills it when it does not end:
+    // under Wine the hooks of a killed Tvix stay and report to the next one.
+    void Close();
     // True when the dialog answers a bounded send within the time.
     bool Responsive(DWORD timeoutMs = 1000) const;
 
