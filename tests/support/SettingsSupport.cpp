@@ -116,6 +116,48 @@ HWND BoxIcon(HWND box) {
 
 } // namespace
 
+bool ClickUntil(HWND window, const std::function<bool()>& done, int attempts) {
+    for (int i = 0; i < attempts; ++i) {
+        ClickWindow(window);
+        if (WaitFor(done, 1000)) return true;
+    }
+    return false;
+}
+
+bool PressButton(HWND button) {
+    MoveCursorTo(button);
+    // The press is seen as the pushed look; the click happens only on the release, so a press
+    // that went astray is simply made again.
+    for (int i = 0; i < 3; ++i) {
+        LeftDown();
+        bool pressed =
+            WaitFor([&] { return (SendMessageA(button, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0; }, 1000);
+        LeftUp();
+        if (pressed) return true;
+    }
+    return false;
+}
+
+void PostClick(HWND button) {
+    ParkCursor();
+    PostMessageA(button, BM_CLICK, 0, 0);
+}
+
+void ParkCursor() {
+    MoveCursor(GetSystemMetrics(SM_CXSCREEN) - 20, GetSystemMetrics(SM_CYSCREEN) - 20);
+}
+
+HWND FocusOf(HWND window) {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(window, 0), &info);
+    return info.hwndFocus;
+}
+
+void ClickExit(const Tvix& tvix) {
+    PressButton(tvix.Control(1112));
+}
+
 HWND FindOptionsDialog(DWORD processId) {
     OptionsSearch search = {processId, 0};
     EnumWindows(MatchOptions, (LPARAM)&search);
@@ -123,17 +165,28 @@ HWND FindOptionsDialog(DWORD processId) {
 }
 
 HWND OpenOptions(const Tvix& tvix) {
-    tvix.Click(1111);
     HWND options = 0;
+    PressButton(tvix.Control(1111));
     WaitFor([&] { return (options = FindOptionsDialog(tvix.Id())) != 0; });
-    // Filled and labelled once its loop answers.
+    if (!options) return 0;
+    // Filled and labelled once its loop answers; clicks reach it once it is active.
     DWORD_PTR result = 0;
-    if (options) SendMessageTimeoutA(options, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &result);
+    SendMessageTimeoutA(options, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &result);
     return options;
 }
 
 bool IsChecked(HWND dialog, int id) {
     return SendMessageA(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+bool ClickCheck(HWND dialog, int id) {
+    bool before = IsChecked(dialog, id);
+    return PressButton(GetDlgItem(dialog, id)) &&
+           WaitFor([&] { return IsChecked(dialog, id) != before; });
+}
+
+bool ClickClosing(HWND dialog, int id) {
+    return PressButton(GetDlgItem(dialog, id)) && WaitFor([&] { return !IsWindow(dialog); });
 }
 
 std::vector<std::string> ComboItems(HWND combo) {
@@ -182,6 +235,26 @@ bool TakeMessageBox(DWORD processId, SeenBox* seen, DWORD timeoutMs) {
     }
     DismissMessageBox(box);
     return WaitFor([&] { return !IsWindow(box); });
+}
+
+void TypeHotKey(HWND options, const std::vector<WORD>& chord) {
+    HWND control = GetDlgItem(options, 2022);
+    ClickUntil(control, [&] { return FocusOf(control) == control; });
+    PressKeys(chord);
+}
+
+void PickLanguage(HWND options, int index) {
+    HWND combo = GetDlgItem(options, 2030);
+    auto dropped = [&] { return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; };
+    // Under Wine the dropped list opens behind the topmost dialog, where no click reaches it:
+    // the entry is picked with the keys, as the list is open and has the keyboard.
+    if (!ClickUntil(combo, dropped)) return;
+    LRESULT now = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+    for (LRESULT i = now; i < index; ++i) PressKey(VK_DOWN);
+    for (LRESULT i = now; i > index; --i) PressKey(VK_UP);
+    WaitFor([&] { return SendMessageA(combo, CB_GETCURSEL, 0, 0) == index; }, 2000);
+    PressKey(VK_RETURN);
+    WaitFor([&] { return !dropped(); }, 2000);
 }
 
 std::vector<SettingValue> SnapshotSettings() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "TestSupport.h"
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,11 +32,34 @@ RECT TabItemRect(HWND tab, int index);
 // Selects the page with a real click on its tab item.
 void ClickTab(HWND tab, int index);
 
+// Clicks the window with the real mouse until the click has shown its effect, at most a few
+// times: under Wine the first click after a modal dialog opens or closes is at times lost.
+bool ClickUntil(HWND window, const std::function<bool()>& done, int attempts = 3);
+// Presses and releases a button with the real mouse, pressing again when the press was not seen.
+bool PressButton(HWND button);
+// Clicks a button by a message, with the cursor away from Tvix: for when Tvix spies on itself
+// and its own windows are its targets (the pages then write into them).
+void PostClick(HWND button);
+// Moves the cursor to the bottom right of the desktop, away from every window of the tests.
+void ParkCursor();
+// The window that has the keyboard focus in the window's thread.
+HWND FocusOf(HWND window);
+// Clicks the Exit button (waiting for the end, and the boxes at exit, are the caller's).
+void ClickExit(const Tvix& tvix);
+
 // Tvix's Options dialog (the top-level dialog of the process with the hot-key control), or 0.
 HWND FindOptionsDialog(DWORD processId);
 // Clicks the Options button and waits for the dialog.
 HWND OpenOptions(const Tvix& tvix);
 bool IsChecked(HWND dialog, int id);
+// Clicks a check box or radio button of the dialog until its check state differs from before.
+bool ClickCheck(HWND dialog, int id);
+// Clicks a button of the dialog until the dialog is gone.
+bool ClickClosing(HWND dialog, int id);
+// Clicks the Options dialog's hot-key control and presses the keys (all down, then up).
+void TypeHotKey(HWND options, const std::vector<WORD>& chord);
+// Picks an entry of the language combo box with a click and the arrow keys.
+void PickLanguage(HWND options, int index);
 // The entries of another process's combo box, as the bytes they were inserted with.
 std::vector<std::string> ComboItems(HWND combo);
 
@@ -56,7 +80,7 @@ bool TakeMessageBox(DWORD processId, SeenBox* seen, DWORD timeoutMs = 5000);
 std::vector<SettingValue> SnapshotSettings();
 
 // Denies (or restores) setting values and creating subkeys in the settings key for everyone;
-// reading, deleting and changing the permissions stay allowed.
+// reading, deleting and changing the permissions stay allowed (Wine grants deleting anyway).
 bool SetSettingsKeyWritable(bool writable);
 
 } // namespace tvixtest
