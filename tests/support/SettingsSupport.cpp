@@ -203,7 +203,7 @@ std::vector<std::string> ComboItems(HWND combo) {
     return items;
 }
 
-bool TakeMessageBox(DWORD processId, SeenBox* seen, DWORD timeoutMs) {
+bool TakeMessageBox(DWORD processId, SeenBox* seen, DWORD timeoutMs, bool readIcon) {
     BoxSearch search = {processId, 0};
     WaitFor([&] { return EnumWindows(MatchBox, (LPARAM)&search), search.found != 0; }, timeoutMs);
     HWND box = search.found;
@@ -217,7 +217,7 @@ bool TakeMessageBox(DWORD processId, SeenBox* seen, DWORD timeoutMs) {
         if (ClassOf(child) == "Button" && IsWindowVisible(child)) ++seen->buttons;
     // The error icon is the red one: wait until it is painted, then count its red pixels.
     seen->style = 0;
-    HWND icon = BoxIcon(box);
+    HWND icon = readIcon ? BoxIcon(box) : 0;
     if (icon) {
         RECT r = WindowRect(icon);
         WaitFor([&] {

@@ -68,13 +68,13 @@ struct SeenBox {
     DWORD processId = 0;
     std::string caption;
     std::string text;
-    DWORD style = 0;
+    DWORD style = 0; // MB_ICONERROR when the box shows the red error icon
     bool hasOwner = false;
     int buttons = 0; // visible push buttons
 };
 // Waits for a message box of the process (0: of any other process than this one), reads it and
-// closes it; false when none comes.
-bool TakeMessageBox(DWORD processId, SeenBox* seen, DWORD timeoutMs = 5000);
+// closes it; false when none comes. Its icon is looked at only when asked for.
+bool TakeMessageBox(DWORD processId, SeenBox* seen, DWORD timeoutMs = 5000, bool readIcon = true);
 
 // Every value of the settings key as it is now, to start Tvix again with the key as it was left.
 std::vector<SettingValue> SnapshotSettings();
