@@ -154,8 +154,7 @@ TEST_F(LanguagesTest, HookButtonAfterOkInBothStates) {
         ASSERT_TRUE(ClickClosing(options, IDC_OPT_OK));
     };
     auto flip = [&](const std::string& expected) {
-        ASSERT_TRUE(PressButton(hook));
-        ASSERT_TRUE(WaitFor([&] { return tvix.Text(IDC_HOOK) == expected; }));
+        ASSERT_TRUE(PressUntil(hook, [&] { return tvix.Text(IDC_HOOK) == expected; }));
     };
     pressOk(-1);
     EXPECT_EQ("&Unhook", tvix.Text(IDC_HOOK));

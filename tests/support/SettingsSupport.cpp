@@ -116,7 +116,17 @@ HWND BoxIcon(HWND box) {
 
 } // namespace
 
+void Activate(HWND window) {
+    HWND top = GetAncestor(window, GA_ROOT);
+    for (int i = 0; i < 3 && GetForegroundWindow() != top; ++i) {
+        RECT r = WindowRect(top);
+        ClickAt(r.left + 40, r.top + GetSystemMetrics(SM_CYFIXEDFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2);
+        WaitFor([&] { return GetForegroundWindow() == top; }, 1000);
+    }
+}
+
 bool ClickUntil(HWND window, const std::function<bool()>& done, int attempts) {
+    Activate(window);
     for (int i = 0; i < attempts; ++i) {
         ClickWindow(window);
         if (WaitFor(done, 1000)) return true;
@@ -125,6 +135,7 @@ bool ClickUntil(HWND window, const std::function<bool()>& done, int attempts) {
 }
 
 bool PressButton(HWND button) {
+    Activate(button);
     MoveCursorTo(button);
     // The press is seen as the pushed look; the click happens only on the release, so a press
     // that went astray is simply made again.
@@ -147,6 +158,12 @@ void ParkCursor() {
     MoveCursor(GetSystemMetrics(SM_CXSCREEN) - 20, GetSystemMetrics(SM_CYSCREEN) - 20);
 }
 
+bool PressUntil(HWND button, const std::function<bool()>& done) {
+    for (int i = 0; i < 3; ++i)
+        if (PressButton(button) && WaitFor(done, 1500)) return true;
+    return false;
+}
+
 HWND FocusOf(HWND window) {
     GUITHREADINFO info = {};
     info.cbSize = sizeof info;
@@ -166,8 +183,7 @@ HWND FindOptionsDialog(DWORD processId) {
 
 HWND OpenOptions(const Tvix& tvix) {
     HWND options = 0;
-    PressButton(tvix.Control(1111));
-    WaitFor([&] { return (options = FindOptionsDialog(tvix.Id())) != 0; });
+    PressUntil(tvix.Control(1111), [&] { return (options = FindOptionsDialog(tvix.Id())) != 0; });
     if (!options) return 0;
     // Filled and labelled once its loop answers; clicks reach it once it is active.
     DWORD_PTR result = 0;
@@ -181,12 +197,11 @@ bool IsChecked(HWND dialog, int id) {
 
 bool ClickCheck(HWND dialog, int id) {
     bool before = IsChecked(dialog, id);
-    return PressButton(GetDlgItem(dialog, id)) &&
-           WaitFor([&] { return IsChecked(dialog, id) != before; });
+    return PressUntil(GetDlgItem(dialog, id), [&] { return IsChecked(dialog, id) != before; });
 }
 
 bool ClickClosing(HWND dialog, int id) {
-    return PressButton(GetDlgItem(dialog, id)) && WaitFor([&] { return !IsWindow(dialog); });
+    return PressUntil(GetDlgItem(dialog, id), [&] { return !IsWindow(dialog); });
 }
 
 std::vector<std::string> ComboItems(HWND combo) {

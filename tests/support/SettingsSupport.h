@@ -32,16 +32,23 @@ RECT TabItemRect(HWND tab, int index);
 // Selects the page with a real click on its tab item.
 void ClickTab(HWND tab, int index);
 
-// Clicks the window with the real mouse until the click has shown its effect, at most a few
+// Makes the window's top-level window the active one with a click on its caption: under Wine a
+// click on a control of an inactive window may be taken by the activation and do nothing.
+void Activate(HWND window);
+// Clicks the window (first activated) with the real mouse until the click has shown its effect, at most a few
 // times: under Wine the first click after a modal dialog opens or closes is at times lost.
 bool ClickUntil(HWND window, const std::function<bool()>& done, int attempts = 3);
-// Presses and releases a button with the real mouse, pressing again when the press was not seen.
+// Presses and releases a button (first activated) with the real mouse, pressing again when the
+// press was not seen.
 bool PressButton(HWND button);
 // Clicks a button by a message, with the cursor away from Tvix: for when Tvix spies on itself
 // and its own windows are its targets (the pages then write into them).
 void PostClick(HWND button);
 // Moves the cursor to the bottom right of the desktop, away from every window of the tests.
 void ParkCursor();
+// Presses the button until the press has shown its effect, at most three times: under Wine a
+// release at times makes no click.
+bool PressUntil(HWND button, const std::function<bool()>& done);
 // The window that has the keyboard focus in the window's thread.
 HWND FocusOf(HWND window);
 // Clicks the Exit button (waiting for the end, and the boxes at exit, are the caller's).
