@@ -9,7 +9,7 @@ using namespace tvixtest;
 namespace {
 
 struct Label {
-    bool tab;  // a tab item by index, otherwise a control by identifier
+    bool tab; // a tab item by index, otherwise a control by identifier
     int id;
     std::string english;
     std::wstring russian;
@@ -17,7 +17,8 @@ struct Label {
 
 const std::vector<Label> mainLabels = {
     {true, 0, "Interface", L"Интерфейс"},
-    {false, IDC_IF_GROUP, "Information about the window interface", L"Информация об интерфейсе окна"},
+    {false, IDC_IF_GROUP, "Information about the window interface",
+     L"Информация об интерфейсе окна"},
     {false, IDC_IF_TEXT_LABEL, "Window text:", L"Текст окна:"},
     {false, IDC_IF_SIZE_LABEL, "Window size:", L"Размер окна:"},
     {false, IDC_IF_CLIENT_LABEL, "Client area:", L"Клиентская область:"},
@@ -76,7 +77,7 @@ std::string Expected(const Label& label, bool russian) {
 }
 
 class LanguagesTest : public ::testing::Test {
-protected:
+  protected:
     bool StartIn(DWORD language) {
         std::vector<SettingValue> settings = FullSettings({Dword("Language", language)});
         return tvix.Start(&settings);
@@ -132,7 +133,8 @@ TEST_F(LanguagesTest, TemplateTextsAreReplacedAtStart) {
         const char* from;
         const char* to;
     };
-    const Change changes[] = {{IDC_EXIT, "E&xit", "&Exit"}, {IDC_CLOSE_MENU, "Close (menu)", "Close(menu)"}};
+    const Change changes[] = {{IDC_EXIT, "E&xit", "&Exit"},
+                              {IDC_CLOSE_MENU, "Close (menu)", "Close(menu)"}};
     for (const Change& c : changes) {
         EXPECT_NE(c.from, tvix.Text(c.id));
         EXPECT_EQ(c.to, tvix.Text(c.id));

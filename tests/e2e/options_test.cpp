@@ -28,7 +28,7 @@ void Settle(HWND window) {
 }
 
 class OptionsTest : public ::testing::Test {
-protected:
+  protected:
     void Exit() {
         PostClick(tvix.Control(IDC_EXIT));
         EXPECT_TRUE(tvix.Process().WaitExit(5000));
@@ -51,7 +51,8 @@ TEST_F(OptionsTest, ApplyIsEnabledByClicksButNotByTheHotKey) {
     };
     const Case cases[] = {
         {"check box", [](HWND o) { ClickCheck(o, IDC_OPT_SHOW_FRAME); }},
-        {"the radio button already checked", [](HWND o) { PressButton(GetDlgItem(o, IDC_OPT_HEX)); }},
+        {"the radio button already checked",
+         [](HWND o) { PressButton(GetDlgItem(o, IDC_OPT_HEX)); }},
         {"the other radio button", [](HWND o) { ClickCheck(o, IDC_OPT_DECIMAL); }},
         {"a language picked", [](HWND o) { PickLanguage(o, 1); }},
     };
@@ -176,10 +177,14 @@ TEST_F(OptionsTest, HotKeyModifiersAreMappedAndTheExtendedFlagDropped) {
     const Case cases[] = {
         {"Alt", MAKEWORD(VK_F9, HOTKEYF_ALT), {VK_MENU, VK_F9}, {VK_SHIFT, VK_F9}},
         {"Shift", MAKEWORD(VK_F9, HOTKEYF_SHIFT), {VK_SHIFT, VK_F9}, {VK_MENU, VK_F9}},
-        {"Control with the extended flag", MAKEWORD(VK_F9, HOTKEYF_CONTROL | HOTKEYF_EXT),
-         {VK_CONTROL, VK_F9}, {VK_CONTROL, VK_SHIFT, VK_F9}},
-        {"high bits set", 0xFFFF0000 | MAKEWORD(VK_F9, HOTKEYF_CONTROL | HOTKEYF_SHIFT),
-         {VK_CONTROL, VK_SHIFT, VK_F9}, {VK_CONTROL, VK_F9}},
+        {"Control with the extended flag",
+         MAKEWORD(VK_F9, HOTKEYF_CONTROL | HOTKEYF_EXT),
+         {VK_CONTROL, VK_F9},
+         {VK_CONTROL, VK_SHIFT, VK_F9}},
+        {"high bits set",
+         0xFFFF0000 | MAKEWORD(VK_F9, HOTKEYF_CONTROL | HOTKEYF_SHIFT),
+         {VK_CONTROL, VK_SHIFT, VK_F9},
+         {VK_CONTROL, VK_F9}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -61,7 +61,8 @@ View Look(const Tvix& tvix) {
     View view = {};
     view.russian = tvix.Text(IDC_OPTIONS) == Cp1251(L"Оп&ции");
     // Without the panel the dialog ends above the panel's bottom row.
-    view.panelShown = WindowRect(tvix.Dialog()).bottom > WindowRect(tvix.Control(IDC_MAXIMIZE)).bottom;
+    view.panelShown =
+        WindowRect(tvix.Dialog()).bottom > WindowRect(tvix.Control(IDC_MAXIMIZE)).bottom;
     PostClick(tvix.Control(IDC_OPTIONS));
     HWND options = 0;
     EXPECT_TRUE(WaitFor([&] { return (options = FindOptionsDialog(tvix.Id())) != 0; }));
@@ -96,10 +97,10 @@ SettingValue Missing(const char* name) {
 // it when made with Missing.
 std::vector<SettingValue> Unusual(const std::vector<SettingValue>& overrides = {}) {
     std::vector<SettingValue> values = {
-        Dword("Language", 0),         Dword("StartHookHotKey", 0x0376),
+        Dword("Language", 0),          Dword("StartHookHotKey", 0x0376),
         Dword("SelectionRectFlag", 0), Dword("NoSpyUnderYourself", 0),
-        Dword("DigitOut", 2026),      Dword("SaveSpyState", 1),
-        Dword("ControlWindow", 2),    Dword("PanelButtonState", 0)};
+        Dword("DigitOut", 2026),       Dword("SaveSpyState", 1),
+        Dword("ControlWindow", 2),     Dword("PanelButtonState", 0)};
     std::vector<SettingValue> result;
     for (const SettingValue& v : values) {
         const SettingValue* chosen = &v;
@@ -123,35 +124,74 @@ const View builtInView = {true, 0, true, false, IDC_OPT_HEX, 1, true};
 
 const StartCase startCases[] = {
     {"no key", false, {}, {}, builtInView, 0, 1},
-    {"full key, SaveSpyState 1", true, Unusual(), {},
-     {false, 0x0376, false, true, IDC_OPT_DECIMAL, 0, false}, 2, 0},
-    {"full key, SaveSpyState 0: the panel state is not read but written", true,
-     Unusual({Dword("SaveSpyState", 0)}), {},
-     {false, 0x0376, false, true, IDC_OPT_DECIMAL, 0, true}, 0, 1},
+    {"full key, SaveSpyState 1",
+     true,
+     Unusual(),
+     {},
+     {false, 0x0376, false, true, IDC_OPT_DECIMAL, 0, false},
+     2,
+     0},
+    {"full key, SaveSpyState 0: the panel state is not read but written",
+     true,
+     Unusual({Dword("SaveSpyState", 0)}),
+     {},
+     {false, 0x0376, false, true, IDC_OPT_DECIMAL, 0, true},
+     0,
+     1},
     // SaveSpyState 0 in the key is not read either: the panel state is then read.
-    {"no DigitOut", true, Unusual({Missing("DigitOut"), Dword("SaveSpyState", 0)}),
-     {{english, readError}}, {false, 0x0376, false, true, IDC_OPT_HEX, 0, false}, 2, 0},
-    {"no DigitOut, Russian", true,
-     Unusual({Missing("DigitOut"), Dword("Language", 1)}), {{russian, readErrorRu}},
-     {true, 0x0376, false, true, IDC_OPT_HEX, 1, false}, 2, 0},
-    {"no DigitOut, language 2 is English", true,
-     Unusual({Missing("DigitOut"), Dword("Language", 2)}), {{english, readError}},
-     {false, 0x0376, false, true, IDC_OPT_HEX, -1, false}, 2, 0},
-    {"no Language: nothing read, the interface in Russian", true, Unusual({Missing("Language")}),
-     {{english, readError}}, {true, 0, true, false, IDC_OPT_HEX, 1, false}, 2, 0},
-    {"2-byte StartHookHotKey", true,
-     Unusual({Raw("StartHookHotKey", REG_BINARY, {0x75, 0x02})}), {{english, readError}},
-     {false, 0x0275, true, false, IDC_OPT_HEX, 0, false}, 2, 0},
-    {"8-byte NoSpyUnderYourself", true,
+    {"no DigitOut",
+     true,
+     Unusual({Missing("DigitOut"), Dword("SaveSpyState", 0)}),
+     {{english, readError}},
+     {false, 0x0376, false, true, IDC_OPT_HEX, 0, false},
+     2,
+     0},
+    {"no DigitOut, Russian",
+     true,
+     Unusual({Missing("DigitOut"), Dword("Language", 1)}),
+     {{russian, readErrorRu}},
+     {true, 0x0376, false, true, IDC_OPT_HEX, 1, false},
+     2,
+     0},
+    {"no DigitOut, language 2 is English",
+     true,
+     Unusual({Missing("DigitOut"), Dword("Language", 2)}),
+     {{english, readError}},
+     {false, 0x0376, false, true, IDC_OPT_HEX, -1, false},
+     2,
+     0},
+    {"no Language: nothing read, the interface in Russian",
+     true,
+     Unusual({Missing("Language")}),
+     {{english, readError}},
+     {true, 0, true, false, IDC_OPT_HEX, 1, false},
+     2,
+     0},
+    {"2-byte StartHookHotKey",
+     true,
+     Unusual({Raw("StartHookHotKey", REG_BINARY, {0x75, 0x02})}),
+     {{english, readError}},
+     {false, 0x0275, true, false, IDC_OPT_HEX, 0, false},
+     2,
+     0},
+    {"8-byte NoSpyUnderYourself",
+     true,
      Unusual({Raw("NoSpyUnderYourself", REG_QWORD, {0, 0, 0, 0, 0, 0, 0, 0})}),
-     {{english, readError}}, {false, 0x0376, false, false, IDC_OPT_HEX, 0, false}, 2, 0},
-    {"REG_SZ SelectionRectFlag of 2 bytes: read, then the 4-byte value after it fails", true,
-     Unusual({Raw("SelectionRectFlag", REG_SZ, {0x01, 0})}), {{english, readError}},
-     {false, 0x0376, true, false, IDC_OPT_HEX, 0, false}, 2, 0},
+     {{english, readError}},
+     {false, 0x0376, false, false, IDC_OPT_HEX, 0, false},
+     2,
+     0},
+    {"REG_SZ SelectionRectFlag of 2 bytes: read, then the 4-byte value after it fails",
+     true,
+     Unusual({Raw("SelectionRectFlag", REG_SZ, {0x01, 0})}),
+     {{english, readError}},
+     {false, 0x0376, true, false, IDC_OPT_HEX, 0, false},
+     2,
+     0},
 };
 
 class SettingsTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         if (SettingsKeyExists()) SetSettingsKeyWritable(true);
     }
@@ -162,10 +202,11 @@ TEST_F(SettingsTest, EveryStartState) {
     for (const StartCase& c : startCases) {
         SCOPED_TRACE(c.name);
         const std::vector<SettingValue>* values = c.keyExists ? &c.values : nullptr;
-        std::vector<SeenBox> boxes =
-            StartThroughBoxes(tvix, [&] { return tvix.Start(values); }, c.boxes.size());
+        std::vector<SeenBox> boxes = StartThroughBoxes(
+            tvix, [&] { return tvix.Start(values); }, c.boxes.size());
         ASSERT_EQ(c.boxes.size(), boxes.size());
-        for (size_t i = 0; i < boxes.size(); ++i) ExpectBox(c.boxes[i], boxes[i], tvix.Id());
+        for (size_t i = 0; i < boxes.size(); ++i)
+            ExpectBox(c.boxes[i], boxes[i], tvix.Id());
         ExpectView(c.view, Look(tvix));
         if (!c.keyExists) {
             // Created with all eight built-in values.
@@ -196,7 +237,8 @@ TEST_F(SettingsTest, AKeyThatCannotBeWritten) {
     const std::vector<SettingValue> before = SnapshotSettings();
 
     // The start asks for read and write access: one read box in English, nothing read.
-    std::vector<SeenBox> boxes = StartThroughBoxes(tvix, [&] { return tvix.StartWithKeyAsIs(); }, 1);
+    std::vector<SeenBox> boxes = StartThroughBoxes(
+        tvix, [&] { return tvix.StartWithKeyAsIs(); }, 1);
     ASSERT_EQ(1u, boxes.size());
     ExpectBox({english, readError}, boxes[0], tvix.Id());
     EXPECT_TRUE(tvix.Text(IDC_OPTIONS) == Cp1251(L"Оп&ции")); // the built-in language
@@ -257,9 +299,9 @@ TEST_F(SettingsTest, SettingsSurviveAnExit) {
     ASSERT_TRUE(tvix.Process().WaitExit(5000));
 
     const std::vector<std::pair<const char*, DWORD>> stored = {
-        {"Language", 1},          {"StartHookHotKey", 0x0377}, {"SelectionRectFlag", 0},
-        {"NoSpyUnderYourself", 0}, {"DigitOut", 2026},         {"SaveSpyState", 1},
-        {"ControlWindow", 0},     {"PanelButtonState", 0}};
+        {"Language", 1},           {"StartHookHotKey", 0x0377}, {"SelectionRectFlag", 0},
+        {"NoSpyUnderYourself", 0}, {"DigitOut", 2026},          {"SaveSpyState", 1},
+        {"ControlWindow", 0},      {"PanelButtonState", 0}};
     for (const auto& value : stored) {
         DWORD v = 99;
         EXPECT_TRUE(ReadSetting(value.first, &v)) << value.first;

@@ -9,7 +9,8 @@ namespace tvixtest {
 ForeignMemory::ForeignMemory(HWND owner, SIZE_T size) {
     DWORD processId = 0;
     GetWindowThreadProcessId(owner, &processId);
-    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+    process_ =
+        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
     if (process_)
         address_ = VirtualAllocEx(process_, 0, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
 }
@@ -21,7 +22,8 @@ ForeignMemory::~ForeignMemory() {
 
 bool ForeignMemory::Write(const void* data, SIZE_T size, SIZE_T offset) const {
     SIZE_T written = 0;
-    return address_ && WriteProcessMemory(process_, (BYTE*)address_ + offset, data, size, &written) &&
+    return address_ &&
+           WriteProcessMemory(process_, (BYTE*)address_ + offset, data, size, &written) &&
            written == size;
 }
 
@@ -96,7 +98,8 @@ BOOL CALLBACK MatchBox(HWND window, LPARAM parameter) {
     auto* search = reinterpret_cast<BoxSearch*>(parameter);
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
-    bool wanted = search->processId ? process == search->processId : process != GetCurrentProcessId();
+    bool wanted =
+        search->processId ? process == search->processId : process != GetCurrentProcessId();
     // A message box: a dialog with the static text control 0xFFFF.
     if (!wanted || !IsWindowVisible(window) || ClassOf(window) != "#32770" ||
         !GetDlgItem(window, 0xFFFF))
@@ -108,8 +111,8 @@ BOOL CALLBACK MatchBox(HWND window, LPARAM parameter) {
 // The static control of a message box that shows its icon.
 HWND BoxIcon(HWND box) {
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        if (ClassOf(child) == "Static" && (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
-            IsWindowVisible(child))
+        if (ClassOf(child) == "Static" &&
+            (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON && IsWindowVisible(child))
             return child;
     return 0;
 }
@@ -120,7 +123,8 @@ void Activate(HWND window) {
     HWND top = GetAncestor(window, GA_ROOT);
     for (int i = 0; i < 3 && GetForegroundWindow() != top; ++i) {
         RECT r = WindowRect(top);
-        ClickAt(r.left + 40, r.top + GetSystemMetrics(SM_CYFIXEDFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2);
+        ClickAt(r.left + 40,
+                r.top + GetSystemMetrics(SM_CYFIXEDFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2);
         WaitFor([&] { return GetForegroundWindow() == top; }, 1000);
     }
 }
@@ -141,8 +145,8 @@ bool PressButton(HWND button) {
     // that went astray is simply made again.
     for (int i = 0; i < 3; ++i) {
         LeftDown();
-        bool pressed =
-            WaitFor([&] { return (SendMessageA(button, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0; }, 1000);
+        bool pressed = WaitFor(
+            [&] { return (SendMessageA(button, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0; }, 1000);
         LeftUp();
         if (pressed) return true;
     }
@@ -235,18 +239,20 @@ bool TakeMessageBox(DWORD processId, SeenBox* seen, DWORD timeoutMs, bool readIc
     HWND icon = readIcon ? BoxIcon(box) : 0;
     if (icon) {
         RECT r = WindowRect(icon);
-        WaitFor([&] {
-            int red = 0;
-            HDC screen = GetDC(0);
-            for (int y = r.top; y < r.bottom; y += 2)
-                for (int x = r.left; x < r.right; x += 2) {
-                    COLORREF c = GetPixel(screen, x, y);
-                    if (GetRValue(c) > 160 && GetGValue(c) < 90 && GetBValue(c) < 90) ++red;
-                }
-            ReleaseDC(0, screen);
-            if (red > 20) seen->style = MB_ICONERROR;
-            return seen->style != 0;
-        }, 1500);
+        WaitFor(
+            [&] {
+                int red = 0;
+                HDC screen = GetDC(0);
+                for (int y = r.top; y < r.bottom; y += 2)
+                    for (int x = r.left; x < r.right; x += 2) {
+                        COLORREF c = GetPixel(screen, x, y);
+                        if (GetRValue(c) > 160 && GetGValue(c) < 90 && GetBValue(c) < 90) ++red;
+                    }
+                ReleaseDC(0, screen);
+                if (red > 20) seen->style = MB_ICONERROR;
+                return seen->style != 0;
+            },
+            1500);
     }
     DismissMessageBox(box);
     return WaitFor([&] { return !IsWindow(box); });
@@ -265,8 +271,10 @@ void PickLanguage(HWND options, int index) {
     // the entry is picked with the keys, as the list is open and has the keyboard.
     if (!ClickUntil(combo, dropped)) return;
     LRESULT now = SendMessageA(combo, CB_GETCURSEL, 0, 0);
-    for (LRESULT i = now; i < index; ++i) PressKey(VK_DOWN);
-    for (LRESULT i = now; i > index; --i) PressKey(VK_UP);
+    for (LRESULT i = now; i < index; ++i)
+        PressKey(VK_DOWN);
+    for (LRESULT i = now; i > index; --i)
+        PressKey(VK_UP);
     WaitFor([&] { return SendMessageA(combo, CB_GETCURSEL, 0, 0) == index; }, 2000);
     PressKey(VK_RETURN);
     WaitFor([&] { return !dropped(); }, 2000);
@@ -275,7 +283,8 @@ void PickLanguage(HWND options, int index) {
 std::vector<SettingValue> SnapshotSettings() {
     std::vector<SettingValue> values;
     HKEY key = 0;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, settingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return values;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, settingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return values;
     for (DWORD i = 0;; ++i) {
         char name[256];
         BYTE data[256];
@@ -291,7 +300,8 @@ bool SetSettingsKeyWritable(bool writable) {
     // KEY_SET_VALUE | KEY_CREATE_SUB_KEY denied before everything else is allowed.
     const char* descriptor = writable ? "D:(A;;KA;;;WD)" : "D:(D;;0x6;;;WD)(A;;KA;;;WD)";
     PSECURITY_DESCRIPTOR security = 0;
-    if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(descriptor, SDDL_REVISION_1, &security, 0))
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(descriptor, SDDL_REVISION_1,
+                                                              &security, 0))
         return false;
     HKEY key = 0;
     bool done = RegOpenKeyExA(HKEY_CURRENT_USER, settingsKey, 0, WRITE_DAC, &key) == ERROR_SUCCESS;

@@ -11,7 +11,7 @@ namespace tvixtest {
 
 // Memory placed in another process, freed when the object goes.
 class ForeignMemory {
-public:
+  public:
     ForeignMemory(HWND owner, SIZE_T size);
     ~ForeignMemory();
     ForeignMemory(const ForeignMemory&) = delete;
@@ -20,7 +20,7 @@ public:
     bool Write(const void* data, SIZE_T size, SIZE_T offset = 0) const;
     bool Read(void* data, SIZE_T size, SIZE_T offset = 0) const;
 
-private:
+  private:
     HANDLE process_ = 0;
     void* address_ = nullptr;
 };
@@ -35,8 +35,9 @@ void ClickTab(HWND tab, int index);
 // Makes the window's top-level window the active one with a click on its caption: under Wine a
 // click on a control of an inactive window may be taken by the activation and do nothing.
 void Activate(HWND window);
-// Clicks the window (first activated) with the real mouse until the click has shown its effect, at most a few
-// times: under Wine the first click after a modal dialog opens or closes is at times lost.
+// Clicks the window (first activated) with the real mouse until the click has shown its effect, at
+// most a few times: under Wine the first click after a modal dialog opens or closes is at times
+// lost.
 bool ClickUntil(HWND window, const std::function<bool()>& done, int attempts = 3);
 // Presses and releases a button (first activated) with the real mouse, pressing again when the
 // press was not seen.

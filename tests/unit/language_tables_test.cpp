@@ -23,7 +23,8 @@ struct Expected {
 
 const std::string panelLabelEnglish =
     std::string(17, ' ') + "Control state of the" + std::string(27, ' ') + "window";
-const std::wstring panelLabelRussian = L"Контролировать состояние" + std::wstring(28, L' ') + L"окна";
+const std::wstring panelLabelRussian =
+    L"Контролировать состояние" + std::wstring(28, L' ') + L"окна";
 
 // Table 1 in its order; the tab items by index, the Hook button (texts of its own) as null.
 const Expected mainExpected[] = {
@@ -121,20 +122,24 @@ TEST(LanguageTablesTest, OtherTextsPickRussianOnlyForLanguageOne) {
     const Case cases[] = {
         {AboutCaption, "About", L"О программе"},
         {ErrorCaptionText, "Error", L"Ошибка"},
-        {WriteErrorText, "Can`t write parameters to registry.", L"Невозможно записать параметры в реестр."},
-        {ReadErrorText, "Can`t read parameters from registry.", L"Невозможно прочесть параметры из реестра."},
+        {WriteErrorText, "Can`t write parameters to registry.",
+         L"Невозможно записать параметры в реестр."},
+        {ReadErrorText, "Can`t read parameters from registry.",
+         L"Невозможно прочесть параметры из реестра."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.english);
         EXPECT_EQ(std::wstring(c.russian), FromCp1251(c.text(1)));
-        for (DWORD other : {0u, 2u, 0x80000001u}) EXPECT_EQ(std::string(c.english), c.text(other));
+        for (DWORD other : {0u, 2u, 0x80000001u})
+            EXPECT_EQ(std::string(c.english), c.text(other));
     }
     struct Hook {
         LONG spying;
         const char* english;
         const wchar_t* russian;
     };
-    const Hook hooks[] = {{1, "&Unhook", L"&Остановить"}, {0, "&Hook", L"&Ловить"}, {5, "&Hook", L"&Ловить"}};
+    const Hook hooks[] = {
+        {1, "&Unhook", L"&Остановить"}, {0, "&Hook", L"&Ловить"}, {5, "&Hook", L"&Ловить"}};
     for (const Hook& h : hooks) {
         SCOPED_TRACE(h.spying);
         EXPECT_EQ(std::string(h.english), HookButtonText(0, h.spying));

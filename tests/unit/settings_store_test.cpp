@@ -58,13 +58,14 @@ void ExpectBoxes(const std::vector<Box>& expected, const std::vector<SeenBox>& s
 }
 
 struct Fields {
-    DWORD language, hotKey, showFrame, noSpyOnSelf, digitOut, saveSpyState, controlWindow, panelShown;
+    DWORD language, hotKey, showFrame, noSpyOnSelf, digitOut, saveSpyState, controlWindow,
+        panelShown;
 };
 
 Fields Current() {
     const SpyState& s = spyState;
-    return {s.language,     s.hotKey,       s.showFrame,     s.noSpyOnSelf,
-            s.digitOut,     s.saveSpyState, s.controlWindow, s.panelShown};
+    return {s.language, s.hotKey,       s.showFrame,     s.noSpyOnSelf,
+            s.digitOut, s.saveSpyState, s.controlWindow, s.panelShown};
 }
 
 void ExpectFields(const Fields& expected) {
@@ -83,7 +84,7 @@ void ExpectFields(const Fields& expected) {
 const Fields builtIn = {1, 0, 1, 1, 2027, 1, 0, 1};
 
 class SettingsStoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegDeleteTreeA(HKEY_CURRENT_USER, standInRoot);
         ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, standInRoot, 0, 0, 0,
@@ -137,10 +138,10 @@ SettingValue Missing(const char* name) {
 // replaces the value of its name, or removes it when made with Missing.
 std::vector<SettingValue> Unusual(const std::vector<SettingValue>& overrides = {}) {
     std::vector<SettingValue> values = {
-        Dword("Language", 0),         Dword("StartHookHotKey", 0x0376),
+        Dword("Language", 0),          Dword("StartHookHotKey", 0x0376),
         Dword("SelectionRectFlag", 0), Dword("NoSpyUnderYourself", 0),
-        Dword("DigitOut", 2026),      Dword("SaveSpyState", 0),
-        Dword("ControlWindow", 2),    Dword("PanelButtonState", 0)};
+        Dword("DigitOut", 2026),       Dword("SaveSpyState", 0),
+        Dword("ControlWindow", 2),     Dword("PanelButtonState", 0)};
     std::vector<SettingValue> result;
     for (const SettingValue& v : values) {
         const SettingValue* chosen = &v;
@@ -155,31 +156,66 @@ const Fields highBytes = {1, 0xABCD0000, 1, 1, 2027, 1, 0, 1};
 
 const StartCase startCases[] = {
     {"no key: created, nothing read", false, {}, builtIn, builtIn, {}},
-    {"full key: six values read, the panel state not", true, Unusual(), builtIn,
-     {0, 0x0376, 0, 0, 2026, 0, 0, 1}, {}},
-    {"full key with SaveSpyState 1", true, Unusual({Dword("SaveSpyState", 1)}), builtIn,
-     {0, 0x0376, 0, 0, 2026, 1, 0, 1}, {}},
-    {"no DigitOut, English", true, Unusual({Missing("DigitOut")}), builtIn,
-     {0, 0x0376, 0, 0, 2027, 1, 0, 1}, {{english, readError}}},
-    {"no DigitOut, Russian", true, Unusual({Missing("DigitOut"), Dword("Language", 1)}), builtIn,
-     {1, 0x0376, 0, 0, 2027, 1, 0, 1}, {{russian, readErrorRu}}},
-    {"no DigitOut, language 2 is English", true,
-     Unusual({Missing("DigitOut"), Dword("Language", 2)}), builtIn, {2, 0x0376, 0, 0, 2027, 1, 0, 1},
+    {"full key: six values read, the panel state not",
+     true,
+     Unusual(),
+     builtIn,
+     {0, 0x0376, 0, 0, 2026, 0, 0, 1},
+     {}},
+    {"full key with SaveSpyState 1",
+     true,
+     Unusual({Dword("SaveSpyState", 1)}),
+     builtIn,
+     {0, 0x0376, 0, 0, 2026, 1, 0, 1},
+     {}},
+    {"no DigitOut, English",
+     true,
+     Unusual({Missing("DigitOut")}),
+     builtIn,
+     {0, 0x0376, 0, 0, 2027, 1, 0, 1},
      {{english, readError}}},
-    {"no Language: nothing read, the box in English", true, Unusual({Missing("Language")}), builtIn,
-     builtIn, {{english, readError}}},
-    {"2-byte StartHookHotKey: its low bytes, then the next query fails", true,
-     Unusual({Raw("StartHookHotKey", REG_BINARY, {0x75, 0x02})}), highBytes,
-     {0, 0xABCD0275, 1, 1, 2027, 1, 0, 1}, {{english, readError}}},
-    {"8-byte NoSpyUnderYourself fails and is not read", true,
-     Unusual({Raw("NoSpyUnderYourself", REG_QWORD, {0, 0, 0, 0, 0, 0, 0, 0})}), builtIn,
-     {0, 0x0376, 0, 1, 2027, 1, 0, 1}, {{english, readError}}},
-    {"4-byte REG_BINARY DigitOut is read as its raw bytes", true,
-     Unusual({Raw("DigitOut", REG_BINARY, {0xEA, 0x07, 0, 0})}), builtIn,
-     {0, 0x0376, 0, 0, 2026, 0, 0, 1}, {}},
-    {"REG_SZ of 2 bytes: its bytes, the field's other bytes kept, then the next query fails", true,
-     Unusual({Raw("SelectionRectFlag", REG_SZ, {'7', 0})}), {1, 0, 0x11223344, 1, 2027, 1, 0, 1},
-     {0, 0x0376, 0x11220037, 1, 2027, 1, 0, 1}, {{english, readError}}},
+    {"no DigitOut, Russian",
+     true,
+     Unusual({Missing("DigitOut"), Dword("Language", 1)}),
+     builtIn,
+     {1, 0x0376, 0, 0, 2027, 1, 0, 1},
+     {{russian, readErrorRu}}},
+    {"no DigitOut, language 2 is English",
+     true,
+     Unusual({Missing("DigitOut"), Dword("Language", 2)}),
+     builtIn,
+     {2, 0x0376, 0, 0, 2027, 1, 0, 1},
+     {{english, readError}}},
+    {"no Language: nothing read, the box in English",
+     true,
+     Unusual({Missing("Language")}),
+     builtIn,
+     builtIn,
+     {{english, readError}}},
+    {"2-byte StartHookHotKey: its low bytes, then the next query fails",
+     true,
+     Unusual({Raw("StartHookHotKey", REG_BINARY, {0x75, 0x02})}),
+     highBytes,
+     {0, 0xABCD0275, 1, 1, 2027, 1, 0, 1},
+     {{english, readError}}},
+    {"8-byte NoSpyUnderYourself fails and is not read",
+     true,
+     Unusual({Raw("NoSpyUnderYourself", REG_QWORD, {0, 0, 0, 0, 0, 0, 0, 0})}),
+     builtIn,
+     {0, 0x0376, 0, 1, 2027, 1, 0, 1},
+     {{english, readError}}},
+    {"4-byte REG_BINARY DigitOut is read as its raw bytes",
+     true,
+     Unusual({Raw("DigitOut", REG_BINARY, {0xEA, 0x07, 0, 0})}),
+     builtIn,
+     {0, 0x0376, 0, 0, 2026, 0, 0, 1},
+     {}},
+    {"REG_SZ of 2 bytes: its bytes, the field's other bytes kept, then the next query fails",
+     true,
+     Unusual({Raw("SelectionRectFlag", REG_SZ, {'7', 0})}),
+     {1, 0, 0x11223344, 1, 2027, 1, 0, 1},
+     {0, 0x0376, 0x11220037, 1, 2027, 1, 0, 1},
+     {{english, readError}}},
 };
 
 TEST_F(SettingsStoreTest, LoadSettingsInEveryStartState) {
@@ -198,9 +234,14 @@ TEST_F(SettingsStoreTest, LoadSettingsInEveryStartState) {
         ExpectFields(c.after);
         if (!c.keyExists) {
             // The first start writes all eight built-in values.
-            ExpectStored({{"Language", 1}, {"StartHookHotKey", 0}, {"SelectionRectFlag", 1},
-                          {"NoSpyUnderYourself", 1}, {"DigitOut", 2027}, {"SaveSpyState", 1},
-                          {"ControlWindow", 0}, {"PanelButtonState", 1}});
+            ExpectStored({{"Language", 1},
+                          {"StartHookHotKey", 0},
+                          {"SelectionRectFlag", 1},
+                          {"NoSpyUnderYourself", 1},
+                          {"DigitOut", 2027},
+                          {"SaveSpyState", 1},
+                          {"ControlWindow", 0},
+                          {"PanelButtonState", 1}});
             EXPECT_EQ(8u, SnapshotSettings().size());
             EXPECT_EQ(english, spyState.errorCaption);
         } else {
@@ -237,9 +278,14 @@ TEST_F(SettingsStoreTest, SaveSettingsWritesAllEightAsDwords) {
     s.language = 7, s.hotKey = 0x0A75, s.showFrame = 0, s.noSpyOnSelf = 5;
     s.digitOut = 2026, s.saveSpyState = 9, s.controlWindow = 2, s.panelShown = 0;
     ExpectBoxes({}, BoxesOf([] { SaveSettings(0); }));
-    ExpectStored({{"Language", 7}, {"StartHookHotKey", 0x0A75}, {"SelectionRectFlag", 0},
-                  {"NoSpyUnderYourself", 5}, {"DigitOut", 2026}, {"SaveSpyState", 9},
-                  {"ControlWindow", 2}, {"PanelButtonState", 0}});
+    ExpectStored({{"Language", 7},
+                  {"StartHookHotKey", 0x0A75},
+                  {"SelectionRectFlag", 0},
+                  {"NoSpyUnderYourself", 5},
+                  {"DigitOut", 2026},
+                  {"SaveSpyState", 9},
+                  {"ControlWindow", 2},
+                  {"PanelButtonState", 0}});
     for (const SettingValue& v : SnapshotSettings()) {
         EXPECT_EQ((DWORD)REG_DWORD, v.type) << v.name;
         EXPECT_EQ(4u, v.bytes.size()) << v.name;
@@ -282,8 +328,11 @@ TEST_F(SettingsStoreTest, PanelStateFailures) {
     const Case cases[] = {
         {"no key", false, {}, 0, 1},
         {"no ControlWindow", true, {Dword("PanelButtonState", 0)}, 0, 1},
-        {"2-byte ControlWindow: the 4-byte PanelButtonState fails", true,
-         {Raw("ControlWindow", REG_BINARY, {2, 0}), Dword("PanelButtonState", 0)}, 2, 1},
+        {"2-byte ControlWindow: the 4-byte PanelButtonState fails",
+         true,
+         {Raw("ControlWindow", REG_BINARY, {2, 0}), Dword("PanelButtonState", 0)},
+         2,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
