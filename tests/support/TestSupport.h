@@ -76,6 +76,8 @@ public:
     bool Start(const std::vector<SettingValue>* settings = nullptr);
     // Starts with English, everything else built in.
     bool StartEnglish(const std::vector<SettingValue>& overrides = {});
+    // Starts with the settings key as it is now, touching nothing in it.
+    bool StartWithKeyAsIs();
     HWND Dialog() const { return dialog_; }
     DWORD Id() const { return process_.Id(); }
     ChildProcess& Process() { return process_; }

@@ -1,0 +1,239 @@
+// The Options dialog driven with real clicks and keys: Apply's enabling, OK, Apply and Cancel, the
+// hot key from anywhere, and settings outside the values the dialog offers.
+#include "res/resource.h"
+#include "tests/support/SettingsSupport.h"
+#include <gtest/gtest.h>
+#include <commctrl.h>
+
+using namespace tvixtest;
+
+namespace {
+
+constexpr DWORD ctrlShiftF8 = MAKEWORD(VK_F8, HOTKEYF_CONTROL | HOTKEYF_SHIFT);
+
+DWORD Stored(const char* name) {
+    DWORD value = 0xDEADBEEF;
+    ReadSetting(name, &value);
+    return value;
+}
+
+DWORD HotKeyShown(HWND options) {
+    return (DWORD)SendDlgItemMessageA(options, IDC_OPT_HOTKEY, HKM_GETHOTKEY, 0, 0);
+}
+
+// Lets the dialog handle what it has been sent so far.
+void Settle(HWND window) {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &result);
+}
+
+class OptionsTest : public ::testing::Test {
+  protected:
+    void Exit() {
+        PostClick(tvix.Control(IDC_EXIT));
+        EXPECT_TRUE(tvix.Process().WaitExit(5000));
+    }
+    bool Spying() const { return tvix.Text(IDC_HOOK) == "&Unhook"; }
+    // Presses the keys and tells whether spying flipped within the time.
+    bool PressFlips(const std::vector<WORD>& chord, DWORD timeoutMs = 3000) {
+        bool before = Spying();
+        PressKeys(chord);
+        return WaitFor([&] { return Spying() != before; }, timeoutMs);
+    }
+    Tvix tvix;
+};
+
+TEST_F(OptionsTest, ApplyIsEnabledByClicksButNotByTheHotKey) {
+    ASSERT_TRUE(tvix.StartEnglish());
+    struct Case {
+        const char* name;
+        void (*change)(HWND options);
+    };
+    const Case cases[] = {
+        {"check box", [](HWND o) { ClickCheck(o, IDC_OPT_SHOW_FRAME); }},
+        {"the radio button already checked",
+         [](HWND o) { PressButton(GetDlgItem(o, IDC_OPT_HEX)); }},
+        {"the other radio button", [](HWND o) { ClickCheck(o, IDC_OPT_DECIMAL); }},
+        {"a language picked", [](HWND o) { PickLanguage(o, 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND options = OpenOptions(tvix);
+        ASSERT_TRUE(options);
+        HWND apply = GetDlgItem(options, IDC_OPT_APPLY);
+        EXPECT_FALSE(IsWindowEnabled(apply));
+        c.change(options);
+        EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(apply) != 0; }));
+        ASSERT_TRUE(ClickClosing(options, IDC_OPT_CANCEL));
+    }
+    // Cancel stored nothing.
+    EXPECT_EQ(0u, Stored("Language"));
+    EXPECT_EQ(1u, Stored("SelectionRectFlag"));
+    EXPECT_EQ(2027u, Stored("DigitOut"));
+
+    // Changing only the hot key leaves Apply disabled; OK still stores and registers it.
+    HWND options = OpenOptions(tvix);
+    ASSERT_TRUE(options);
+    TypeHotKey(options, {VK_CONTROL, VK_SHIFT, VK_F8});
+    ASSERT_TRUE(WaitFor([&] { return HotKeyShown(options) == ctrlShiftF8; }));
+    Settle(options);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(options, IDC_OPT_APPLY)));
+    ASSERT_TRUE(ClickClosing(options, IDC_OPT_OK));
+    EXPECT_EQ(ctrlShiftF8, Stored("StartHookHotKey"));
+    EXPECT_TRUE(PressFlips({VK_CONTROL, VK_SHIFT, VK_F8}));
+    Exit();
+}
+
+TEST_F(OptionsTest, ApplyRelabelsAtOnceAndCancelKeepsIt) {
+    ASSERT_TRUE(tvix.StartEnglish());
+    HWND options = OpenOptions(tvix);
+    ASSERT_TRUE(options);
+    HWND apply = GetDlgItem(options, IDC_OPT_APPLY);
+    PickLanguage(options, 1);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(apply) != 0; }));
+    EXPECT_TRUE(PressUntil(apply, [&] { return !IsWindowEnabled(apply); }));
+
+    // Both dialogs in Russian, the combo entries as they were.
+    EXPECT_EQ(Cp1251(L"Опции"), WindowText(options));
+    EXPECT_EQ(Cp1251(L"Применить"), WindowText(apply));
+    EXPECT_EQ(Cp1251(L"Система счисления вывода чисел"),
+              WindowText(GetDlgItem(options, IDC_OPT_DIGITS_GROUP)));
+    const std::vector<std::string> languages = {"English", Cp1251(L"Русский")};
+    EXPECT_EQ(languages, ComboItems(GetDlgItem(options, IDC_OPT_LANGUAGE)));
+    EXPECT_EQ(Cp1251(L"Оп&ции"), tvix.Text(IDC_OPTIONS));
+    EXPECT_EQ(Cp1251(L"&Остановить"), tvix.Text(IDC_HOOK));
+    EXPECT_EQ(Cp1251(L"Текст окна:"), tvix.Text(IDC_IF_TEXT_LABEL));
+    EXPECT_EQ(Cp1251(L"Класс"), TabItemText(tvix.Control(IDC_TAB), 2));
+    EXPECT_EQ(1u, Stored("Language"));
+
+    // Cancel after Apply keeps what Apply put into force and stored.
+    ASSERT_TRUE(ClickClosing(options, IDC_OPT_CANCEL));
+    EXPECT_EQ(Cp1251(L"Оп&ции"), tvix.Text(IDC_OPTIONS));
+    EXPECT_EQ(1u, Stored("Language"));
+    options = OpenOptions(tvix);
+    ASSERT_TRUE(options);
+    EXPECT_EQ(1, (int)SendDlgItemMessageA(options, IDC_OPT_LANGUAGE, CB_GETCURSEL, 0, 0));
+    EXPECT_EQ(Cp1251(L"Опции"), WindowText(options));
+    ASSERT_TRUE(ClickClosing(options, IDC_OPT_CANCEL));
+    Exit();
+}
+
+TEST_F(OptionsTest, HotKeyFlipsSpyingFromAnotherWindowAlsoWhileOptionsIsOpen) {
+    Fixture demo;
+    ASSERT_TRUE(demo.Start("settings_other"));
+    HWND other = demo.Window(1);
+    ASSERT_TRUE(tvix.StartEnglish());
+    HWND options = OpenOptions(tvix);
+    ASSERT_TRUE(options);
+    TypeHotKey(options, {VK_CONTROL, VK_SHIFT, VK_F8});
+    ASSERT_TRUE(WaitFor([&] { return HotKeyShown(options) == ctrlShiftF8; }));
+    ASSERT_TRUE(ClickClosing(options, IDC_OPT_OK));
+
+    // The other program's window is active, made so with a click on its caption.
+    Activate(other);
+    ASSERT_EQ(other, GetForegroundWindow());
+    EXPECT_TRUE(PressFlips({VK_CONTROL, VK_SHIFT, VK_F8}));
+    EXPECT_EQ("&Hook", tvix.Text(IDC_HOOK));
+    EXPECT_TRUE(PressFlips({VK_CONTROL, VK_SHIFT, VK_F8}));
+
+    // With the Options dialog open: from the other window, then from the dialog itself.
+    options = OpenOptions(tvix);
+    ASSERT_TRUE(options);
+    // Under Wine a click does not always take the activation from an open modal dialog; the
+    // other program activates its window itself.
+    ASSERT_TRUE(WaitFor([&] { return demo.Command(1) == 1; }));
+    ASSERT_EQ(other, GetForegroundWindow());
+    EXPECT_TRUE(PressFlips({VK_CONTROL, VK_SHIFT, VK_F8}));
+    Activate(options);
+    ASSERT_EQ(options, GetForegroundWindow());
+    EXPECT_TRUE(PressFlips({VK_CONTROL, VK_SHIFT, VK_F8}));
+    ASSERT_TRUE(ClickClosing(options, IDC_OPT_CANCEL));
+    Exit();
+}
+
+TEST_F(OptionsTest, ClearingTheHotKeyStoresZeroAndRemovesIt) {
+    ASSERT_TRUE(tvix.StartEnglish({Dword("StartHookHotKey", ctrlShiftF8)}));
+    ParkCursor();
+    EXPECT_TRUE(PressFlips({VK_CONTROL, VK_SHIFT, VK_F8}));
+    HWND options = OpenOptions(tvix);
+    ASSERT_TRUE(options);
+    EXPECT_EQ(ctrlShiftF8, HotKeyShown(options));
+    TypeHotKey(options, {VK_BACK});
+    ASSERT_TRUE(WaitFor([&] { return HotKeyShown(options) == 0; }));
+    ASSERT_TRUE(ClickClosing(options, IDC_OPT_OK));
+    EXPECT_EQ(0u, Stored("StartHookHotKey"));
+    EXPECT_FALSE(PressFlips({VK_CONTROL, VK_SHIFT, VK_F8}, 1000));
+    Exit();
+}
+
+// The modifier flags of the hot-key control become the hot key's modifiers; HOTKEYF_EXT and
+// every other bit are dropped.
+TEST_F(OptionsTest, HotKeyModifiersAreMappedAndTheExtendedFlagDropped) {
+    struct Case {
+        const char* name;
+        DWORD word;
+        std::vector<WORD> flips, doesNot;
+    };
+    const Case cases[] = {
+        {"Alt", MAKEWORD(VK_F9, HOTKEYF_ALT), {VK_MENU, VK_F9}, {VK_SHIFT, VK_F9}},
+        {"Shift", MAKEWORD(VK_F9, HOTKEYF_SHIFT), {VK_SHIFT, VK_F9}, {VK_MENU, VK_F9}},
+        {"Control with the extended flag",
+         MAKEWORD(VK_F9, HOTKEYF_CONTROL | HOTKEYF_EXT),
+         {VK_CONTROL, VK_F9},
+         {VK_CONTROL, VK_SHIFT, VK_F9}},
+        {"high bits set",
+         0xFFFF0000 | MAKEWORD(VK_F9, HOTKEYF_CONTROL | HOTKEYF_SHIFT),
+         {VK_CONTROL, VK_SHIFT, VK_F9},
+         {VK_CONTROL, VK_F9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(tvix.StartEnglish({Dword("StartHookHotKey", c.word)}));
+        ParkCursor();
+        EXPECT_FALSE(PressFlips(c.doesNot, 500));
+        EXPECT_TRUE(PressFlips(c.flips));
+        Exit();
+    }
+
+    // An extended key typed into the control: what the control gives is stored as it is, and the
+    // key works without the extended flag's meaning.
+    ASSERT_TRUE(tvix.StartEnglish());
+    HWND options = OpenOptions(tvix);
+    ASSERT_TRUE(options);
+    TypeHotKey(options, {VK_CONTROL, VK_SHIFT, VK_HOME});
+    const DWORD home = MAKEWORD(VK_HOME, HOTKEYF_CONTROL | HOTKEYF_SHIFT);
+    ASSERT_TRUE(WaitFor([&] { return (HotKeyShown(options) & ~(HOTKEYF_EXT << 8)) == home; }));
+    DWORD typed = HotKeyShown(options);
+    ASSERT_TRUE(ClickClosing(options, IDC_OPT_OK));
+    EXPECT_EQ(typed, Stored("StartHookHotKey"));
+    ParkCursor();
+    EXPECT_TRUE(PressFlips({VK_CONTROL, VK_SHIFT, VK_HOME}));
+    Exit();
+}
+
+TEST_F(OptionsTest, SettingsOutsideTheOfferedValues) {
+    // "NoSpyUnderYourself" 5 spies on Tvix's own windows, so the dialog is driven by messages.
+    std::vector<SettingValue> settings =
+        FullSettings({Dword("Language", 2), Dword("DigitOut", 7), Dword("SelectionRectFlag", 5),
+                      Dword("NoSpyUnderYourself", 5)});
+    ASSERT_TRUE(tvix.Start(&settings));
+    PostClick(tvix.Control(IDC_OPTIONS));
+    HWND options = 0;
+    ASSERT_TRUE(WaitFor([&] { return (options = FindOptionsDialog(tvix.Id())) != 0; }));
+    Settle(options);
+    EXPECT_EQ("Options", WindowText(options)); // language 2 is English
+    EXPECT_EQ(CB_ERR, SendDlgItemMessageA(options, IDC_OPT_LANGUAGE, CB_GETCURSEL, 0, 0));
+    EXPECT_FALSE(IsChecked(options, IDC_OPT_DECIMAL));
+    EXPECT_FALSE(IsChecked(options, IDC_OPT_HEX));
+    EXPECT_FALSE(IsChecked(options, IDC_OPT_SHOW_FRAME));
+    EXPECT_FALSE(IsChecked(options, IDC_OPT_SPY_SELF));
+    PostClick(GetDlgItem(options, IDC_OPT_OK));
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(options); }));
+    EXPECT_EQ(2u, Stored("Language"));
+    EXPECT_EQ(2027u, Stored("DigitOut"));
+    EXPECT_EQ(0u, Stored("SelectionRectFlag"));
+    EXPECT_EQ(1u, Stored("NoSpyUnderYourself"));
+    Exit();
+}
+
+} // namespace

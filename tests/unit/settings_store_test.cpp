@@ -1,0 +1,387 @@
+// The settings store against a private stand-in for HKEY_CURRENT_USER: what it reads, writes and
+// reports for every state the key can be found in.
+#include "app/SpyState.h"
+#include "settings/SettingsStore.h"
+#include "tests/support/SettingsSupport.h"
+#include <gtest/gtest.h>
+#include <atomic>
+#include <functional>
+#include <thread>
+
+using namespace tvixtest;
+
+namespace {
+
+// Under the real HKEY_CURRENT_USER, but every access of this process to HKEY_CURRENT_USER is
+// redirected there, so no test reads or writes the user's own settings.
+const char standInRoot[] = "Software\\TvixTests\\SettingsStoreRoot";
+
+const std::string english = "Error", readError = "Can`t read parameters from registry.",
+                  writeError = "Can`t write parameters to registry.";
+const std::string russian = Cp1251(L"Ошибка"),
+                  readErrorRu = Cp1251(L"Невозможно прочесть параметры из реестра."),
+                  writeErrorRu = Cp1251(L"Невозможно записать параметры в реестр.");
+
+struct Box {
+    std::string caption, text;
+};
+
+// Runs a store routine and collects every message box that it shows, closing each one.
+std::vector<SeenBox> BoxesOf(const std::function<void()>& routine) {
+    std::atomic<bool> done{false};
+    std::vector<SeenBox> boxes;
+    std::thread watcher([&] {
+        for (;;) {
+            bool last = done;
+            SeenBox seen;
+            if (TakeMessageBox(GetCurrentProcessId(), &seen, 50))
+                boxes.push_back(seen);
+            else if (last)
+                return;
+        }
+    });
+    routine();
+    done = true;
+    watcher.join();
+    return boxes;
+}
+
+void ExpectBoxes(const std::vector<Box>& expected, const std::vector<SeenBox>& seen) {
+    ASSERT_EQ(expected.size(), seen.size());
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(expected[i].caption, seen[i].caption);
+        EXPECT_EQ(expected[i].text, seen[i].text);
+        EXPECT_FALSE(seen[i].hasOwner);
+        EXPECT_EQ(1, seen[i].buttons);
+        EXPECT_EQ((DWORD)MB_ICONERROR, seen[i].style);
+    }
+}
+
+struct Fields {
+    DWORD language, hotKey, showFrame, noSpyOnSelf, digitOut, saveSpyState, controlWindow,
+        panelShown;
+};
+
+Fields Current() {
+    const SpyState& s = spyState;
+    return {s.language, s.hotKey,       s.showFrame,     s.noSpyOnSelf,
+            s.digitOut, s.saveSpyState, s.controlWindow, s.panelShown};
+}
+
+void ExpectFields(const Fields& expected) {
+    Fields actual = Current();
+    EXPECT_EQ(expected.language, actual.language);
+    EXPECT_EQ(expected.hotKey, actual.hotKey);
+    EXPECT_EQ(expected.showFrame, actual.showFrame);
+    EXPECT_EQ(expected.noSpyOnSelf, actual.noSpyOnSelf);
+    EXPECT_EQ(expected.digitOut, actual.digitOut);
+    EXPECT_EQ(expected.saveSpyState, actual.saveSpyState);
+    EXPECT_EQ(expected.controlWindow, actual.controlWindow);
+    EXPECT_EQ(expected.panelShown, actual.panelShown);
+}
+
+// Built-in values: what every field holds when the program is loaded.
+const Fields builtIn = {1, 0, 1, 1, 2027, 1, 0, 1};
+
+class SettingsStoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        RegDeleteTreeA(HKEY_CURRENT_USER, standInRoot);
+        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, standInRoot, 0, 0, 0,
+                                                 KEY_ALL_ACCESS, 0, &root_, 0));
+        ASSERT_EQ(ERROR_SUCCESS, RegOverridePredefKey(HKEY_CURRENT_USER, root_));
+        spyState = BuiltInSpyState();
+    }
+    void TearDown() override {
+        if (SettingsKeyExists()) SetSettingsKeyWritable(true);
+        RegOverridePredefKey(HKEY_CURRENT_USER, 0);
+        RegCloseKey(root_);
+        RegDeleteTreeA(HKEY_CURRENT_USER, standInRoot);
+        RegDeleteKeyA(HKEY_CURRENT_USER, standInRoot);
+    }
+    void ExpectStored(const std::vector<std::pair<const char*, DWORD>>& expected) {
+        for (const auto& value : expected) {
+            DWORD stored = 0xDEADBEEF;
+            EXPECT_TRUE(ReadSetting(value.first, &stored)) << value.first;
+            EXPECT_EQ(value.second, stored) << value.first;
+        }
+    }
+    HKEY root_ = 0;
+};
+
+TEST_F(SettingsStoreTest, RedirectionKeepsTheRealKeyOutOfReach) {
+    WriteSettings(FullSettings());
+    HKEY real = 0;
+    std::string path = std::string(standInRoot) + "\\" + settingsKey;
+    RegOverridePredefKey(HKEY_CURRENT_USER, 0);
+    LONG found = RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &real);
+    RegOverridePredefKey(HKEY_CURRENT_USER, root_);
+    EXPECT_EQ(ERROR_SUCCESS, found);
+    if (real) RegCloseKey(real);
+}
+
+struct StartCase {
+    const char* name;
+    bool keyExists;
+    std::vector<SettingValue> values;
+    Fields before; // the fields when LoadSettings is called
+    Fields after;
+    std::vector<Box> boxes;
+};
+
+// Marks a value as absent from the key.
+SettingValue Missing(const char* name) {
+    return Raw(name, REG_NONE, {});
+}
+
+// Values that differ from every built-in one, so a field that was read shows it; an override
+// replaces the value of its name, or removes it when made with Missing.
+std::vector<SettingValue> Unusual(const std::vector<SettingValue>& overrides = {}) {
+    std::vector<SettingValue> values = {
+        Dword("Language", 0),          Dword("StartHookHotKey", 0x0376),
+        Dword("SelectionRectFlag", 0), Dword("NoSpyUnderYourself", 0),
+        Dword("DigitOut", 2026),       Dword("SaveSpyState", 0),
+        Dword("ControlWindow", 2),     Dword("PanelButtonState", 0)};
+    std::vector<SettingValue> result;
+    for (const SettingValue& v : values) {
+        const SettingValue* chosen = &v;
+        for (const SettingValue& o : overrides)
+            if (o.name == v.name) chosen = &o;
+        if (chosen->type != REG_NONE) result.push_back(*chosen);
+    }
+    return result;
+}
+
+const Fields highBytes = {1, 0xABCD0000, 1, 1, 2027, 1, 0, 1};
+
+const StartCase startCases[] = {
+    {"no key: created, nothing read", false, {}, builtIn, builtIn, {}},
+    {"full key: six values read, the panel state not",
+     true,
+     Unusual(),
+     builtIn,
+     {0, 0x0376, 0, 0, 2026, 0, 0, 1},
+     {}},
+    {"full key with SaveSpyState 1",
+     true,
+     Unusual({Dword("SaveSpyState", 1)}),
+     builtIn,
+     {0, 0x0376, 0, 0, 2026, 1, 0, 1},
+     {}},
+    {"no DigitOut, English",
+     true,
+     Unusual({Missing("DigitOut")}),
+     builtIn,
+     {0, 0x0376, 0, 0, 2027, 1, 0, 1},
+     {{english, readError}}},
+    {"no DigitOut, Russian",
+     true,
+     Unusual({Missing("DigitOut"), Dword("Language", 1)}),
+     builtIn,
+     {1, 0x0376, 0, 0, 2027, 1, 0, 1},
+     {{russian, readErrorRu}}},
+    {"no DigitOut, language 2 is English",
+     true,
+     Unusual({Missing("DigitOut"), Dword("Language", 2)}),
+     builtIn,
+     {2, 0x0376, 0, 0, 2027, 1, 0, 1},
+     {{english, readError}}},
+    {"no Language: nothing read, the box in English",
+     true,
+     Unusual({Missing("Language")}),
+     builtIn,
+     builtIn,
+     {{english, readError}}},
+    {"2-byte StartHookHotKey: its low bytes, then the next query fails",
+     true,
+     Unusual({Raw("StartHookHotKey", REG_BINARY, {0x75, 0x02})}),
+     highBytes,
+     {0, 0xABCD0275, 1, 1, 2027, 1, 0, 1},
+     {{english, readError}}},
+    {"8-byte NoSpyUnderYourself fails and is not read",
+     true,
+     Unusual({Raw("NoSpyUnderYourself", REG_QWORD, {0, 0, 0, 0, 0, 0, 0, 0})}),
+     builtIn,
+     {0, 0x0376, 0, 1, 2027, 1, 0, 1},
+     {{english, readError}}},
+    {"4-byte REG_BINARY DigitOut is read as its raw bytes",
+     true,
+     Unusual({Raw("DigitOut", REG_BINARY, {0xEA, 0x07, 0, 0})}),
+     builtIn,
+     {0, 0x0376, 0, 0, 2026, 0, 0, 1},
+     {}},
+    {"REG_SZ of 2 bytes: its bytes, the field's other bytes kept, then the next query fails",
+     true,
+     Unusual({Raw("SelectionRectFlag", REG_SZ, {'7', 0})}),
+     {1, 0, 0x11223344, 1, 2027, 1, 0, 1},
+     {0, 0x0376, 0x11220037, 1, 2027, 1, 0, 1},
+     {{english, readError}}},
+};
+
+TEST_F(SettingsStoreTest, LoadSettingsInEveryStartState) {
+    for (const StartCase& c : startCases) {
+        SCOPED_TRACE(c.name);
+        RegDeleteTreeA(HKEY_CURRENT_USER, settingsKey);
+        RegDeleteKeyA(HKEY_CURRENT_USER, settingsKey);
+        if (c.keyExists) WriteSettings(c.values);
+        spyState = BuiltInSpyState();
+        Fields b = c.before;
+        SpyState& s = spyState;
+        s.language = b.language, s.hotKey = b.hotKey, s.showFrame = b.showFrame;
+        s.noSpyOnSelf = b.noSpyOnSelf, s.digitOut = b.digitOut, s.saveSpyState = b.saveSpyState;
+
+        ExpectBoxes(c.boxes, BoxesOf(LoadSettings));
+        ExpectFields(c.after);
+        if (!c.keyExists) {
+            // The first start writes all eight built-in values.
+            ExpectStored({{"Language", 1},
+                          {"StartHookHotKey", 0},
+                          {"SelectionRectFlag", 1},
+                          {"NoSpyUnderYourself", 1},
+                          {"DigitOut", 2027},
+                          {"SaveSpyState", 1},
+                          {"ControlWindow", 0},
+                          {"PanelButtonState", 1}});
+            EXPECT_EQ(8u, SnapshotSettings().size());
+            EXPECT_EQ(english, spyState.errorCaption);
+        } else {
+            // Reading never writes: the key is as it was.
+            std::vector<SettingValue> now = SnapshotSettings();
+            EXPECT_EQ(c.values.size(), now.size());
+        }
+    }
+}
+
+TEST_F(SettingsStoreTest, ErrorTextsFollowTheLanguage) {
+    struct Case {
+        DWORD language;
+        std::string caption, write, read;
+    };
+    const Case cases[] = {{1, russian, writeErrorRu, readErrorRu},
+                          {0, english, writeError, readError},
+                          {2, english, writeError, readError},
+                          {0xFFFFFFFF, english, writeError, readError}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        SetErrorTexts(c.language);
+        EXPECT_EQ(c.caption, spyState.errorCaption);
+        EXPECT_EQ(c.write, spyState.writeErrorText);
+        EXPECT_EQ(c.read, spyState.readErrorText);
+    }
+    // A grave accent, not an apostrophe.
+    EXPECT_EQ('`', readError[3]);
+}
+
+TEST_F(SettingsStoreTest, SaveSettingsWritesAllEightAsDwords) {
+    WriteSettings({});
+    SpyState& s = spyState;
+    s.language = 7, s.hotKey = 0x0A75, s.showFrame = 0, s.noSpyOnSelf = 5;
+    s.digitOut = 2026, s.saveSpyState = 9, s.controlWindow = 2, s.panelShown = 0;
+    ExpectBoxes({}, BoxesOf([] { SaveSettings(0); }));
+    ExpectStored({{"Language", 7},
+                  {"StartHookHotKey", 0x0A75},
+                  {"SelectionRectFlag", 0},
+                  {"NoSpyUnderYourself", 5},
+                  {"DigitOut", 2026},
+                  {"SaveSpyState", 9},
+                  {"ControlWindow", 2},
+                  {"PanelButtonState", 0}});
+    for (const SettingValue& v : SnapshotSettings()) {
+        EXPECT_EQ((DWORD)REG_DWORD, v.type) << v.name;
+        EXPECT_EQ(4u, v.bytes.size()) << v.name;
+    }
+}
+
+TEST_F(SettingsStoreTest, SaveSettingsLeavesTheCallersKeyOpen) {
+    WriteSettings({});
+    HKEY key = 0;
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegOpenKeyExA(HKEY_CURRENT_USER, settingsKey, 0, KEY_READ | KEY_WRITE, &key));
+    spyState.language = 0;
+    ExpectBoxes({}, BoxesOf([&] { SaveSettings(key); }));
+    DWORD probe = 42, language = 99, size = sizeof language;
+    EXPECT_EQ(ERROR_SUCCESS, RegSetValueExA(key, "Probe", 0, REG_DWORD, (BYTE*)&probe, 4));
+    EXPECT_EQ(ERROR_SUCCESS, RegQueryValueExA(key, "Language", 0, 0, (BYTE*)&language, &size));
+    EXPECT_EQ(0u, language);
+    RegCloseKey(key);
+}
+
+TEST_F(SettingsStoreTest, PanelStateIsReadAndWrittenAlone) {
+    WriteSettings(Unusual({Dword("ControlWindow", 1), Dword("PanelButtonState", 0)}));
+    ExpectBoxes({}, BoxesOf(LoadPanelState));
+    EXPECT_EQ(1u, spyState.controlWindow);
+    EXPECT_EQ(0u, spyState.panelShown);
+    EXPECT_EQ(1u, spyState.language); // nothing else is read
+
+    spyState.controlWindow = 2, spyState.panelShown = 1, spyState.language = 5;
+    ExpectBoxes({}, BoxesOf(SavePanelState));
+    ExpectStored({{"ControlWindow", 2}, {"PanelButtonState", 1}, {"Language", 0}});
+}
+
+TEST_F(SettingsStoreTest, PanelStateFailures) {
+    struct Case {
+        const char* name;
+        bool keyExists;
+        std::vector<SettingValue> values;
+        DWORD controlWindow, panelShown;
+    };
+    const Case cases[] = {
+        {"no key", false, {}, 0, 1},
+        {"no ControlWindow", true, {Dword("PanelButtonState", 0)}, 0, 1},
+        {"2-byte ControlWindow: the 4-byte PanelButtonState fails",
+         true,
+         {Raw("ControlWindow", REG_BINARY, {2, 0}), Dword("PanelButtonState", 0)},
+         2,
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RegDeleteTreeA(HKEY_CURRENT_USER, settingsKey);
+        RegDeleteKeyA(HKEY_CURRENT_USER, settingsKey);
+        if (c.keyExists) WriteSettings(c.values);
+        spyState = BuiltInSpyState();
+        SetErrorTexts(0);
+        ExpectBoxes({{english, readError}}, BoxesOf(LoadPanelState));
+        EXPECT_EQ(c.controlWindow, spyState.controlWindow);
+        EXPECT_EQ(c.panelShown, spyState.panelShown);
+    }
+    // Without a key, writing the panel state fails too: nothing creates the key but LoadSettings.
+    RegDeleteTreeA(HKEY_CURRENT_USER, settingsKey);
+    RegDeleteKeyA(HKEY_CURRENT_USER, settingsKey);
+    SetErrorTexts(1);
+    ExpectBoxes({{russian, writeErrorRu}}, BoxesOf(SavePanelState));
+    ExpectBoxes({{russian, writeErrorRu}}, BoxesOf([] { SaveSettings(0); }));
+    EXPECT_FALSE(SettingsKeyExists());
+}
+
+// Wine honours a key's access list, so the key is made readable but not writable for real.
+TEST_F(SettingsStoreTest, AKeyThatCannotBeWritten) {
+    WriteSettings(Unusual({Dword("Language", 1)}));
+    ASSERT_TRUE(SetSettingsKeyWritable(false));
+    HKEY probe = 0;
+    ASSERT_EQ(ERROR_ACCESS_DENIED,
+              RegOpenKeyExA(HKEY_CURRENT_USER, settingsKey, 0, KEY_WRITE, &probe));
+
+    // Asking for read and write access fails: the box in English, nothing read.
+    ExpectBoxes({{english, readError}}, BoxesOf(LoadSettings));
+    ExpectFields(builtIn);
+
+    SetErrorTexts(1);
+    spyState.language = 0;
+    ExpectBoxes({{russian, writeErrorRu}}, BoxesOf([] { SaveSettings(0); }));
+    ExpectBoxes({{russian, writeErrorRu}}, BoxesOf(SavePanelState));
+    // A key handle that allows reading only: the first value cannot be set, one box.
+    HKEY readOnly = 0;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, settingsKey, 0, KEY_READ, &readOnly));
+    ExpectBoxes({{russian, writeErrorRu}}, BoxesOf([&] { SaveSettings(readOnly); }));
+    RegCloseKey(readOnly);
+    // The panel state only needs reading.
+    ExpectBoxes({}, BoxesOf(LoadPanelState));
+    EXPECT_EQ(2u, spyState.controlWindow);
+    EXPECT_EQ(0u, spyState.panelShown);
+
+    ASSERT_TRUE(SetSettingsKeyWritable(true));
+    ExpectStored({{"Language", 1}, {"DigitOut", 2026}, {"ControlWindow", 2}});
+}
+
+} // namespace
