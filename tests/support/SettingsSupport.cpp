@@ -158,10 +158,6 @@ void PostClick(HWND button) {
     PostMessageA(button, BM_CLICK, 0, 0);
 }
 
-void ParkCursor() {
-    MoveCursor(GetSystemMetrics(SM_CXSCREEN) - 20, GetSystemMetrics(SM_CYSCREEN) - 20);
-}
-
 bool PressUntil(HWND button, const std::function<bool()>& done) {
     for (int i = 0; i < 3; ++i)
         if (PressButton(button) && WaitFor(done, 1500)) return true;

@@ -45,8 +45,6 @@ bool PressButton(HWND button);
 // Clicks a button by a message, with the cursor away from Tvix: for when Tvix spies on itself
 // and its own windows are its targets (the pages then write into them).
 void PostClick(HWND button);
-// Moves the cursor to the bottom right of the desktop, away from every window of the tests.
-void ParkCursor();
 // Presses the button until the press has shown its effect, at most three times: under Wine a
 // release at times makes no click.
 bool PressUntil(HWND button, const std::function<bool()>& done);

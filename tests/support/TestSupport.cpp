@@ -202,6 +202,11 @@ bool Tvix::Start(const std::vector<SettingValue>* settings) {
         WriteSettings(*settings);
     else
         DeleteSettings();
+    return StartWithKeyAsIs();
+}
+
+bool Tvix::StartWithKeyAsIs() {
+    Close();
     dialog_ = 0;
     ParkCursor();
     if (!process_.Start(TvixExePath())) return false;
@@ -540,14 +545,5 @@ void DismissMessageBox(HWND box) {
     PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(box, IDOK));
 }
 
-bool Tvix::StartWithKeyAsIs() {
-    dialog_ = 0;
-    if (!process_.Start(TvixExePath())) return false;
-    bool shown = WaitFor([&] {
-        dialog_ = FindProcessWindow(process_.Id(), "#32770", "Tarvix");
-        return dialog_ && IsWindowVisible(dialog_);
-    }, 10000);
-    return shown && Responsive(5000);
-}
 
 } // namespace tvixtest
