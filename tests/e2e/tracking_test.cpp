@@ -162,9 +162,12 @@ TEST_F(TrackingTest, EllipticWindowFrameFollowsTheEllipse) {
     HWND ellipse = W(track::Elliptic);
     RECT r = WindowRect(ellipse);
     LONG midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
-    // On the ellipse's outline, 2 pixels in.
-    std::vector<POINT> outline = {
-        {r.left + 2, midY}, {r.right - 3, midY}, {midX, r.top + 2}, {midX, r.bottom - 3}};
+    // On the ellipse's outline, 2 pixels in: at its ends and half-way round, far from the
+    // rectangle's edges, where only a frame that follows the region reaches.
+    const LONG dx = (r.right - r.left) * 35 / 100, dy = (r.bottom - r.top) * 345 / 1000;
+    std::vector<POINT> outline = {{r.left + 2, midY},  {r.right - 3, midY},  {midX, r.top + 2},
+                                  {midX, r.bottom - 3}, {midX - dx, midY - dy}, {midX + dx, midY - dy},
+                                  {midX - dx, midY + dy}, {midX + dx, midY + dy}};
     // Inside the rectangle, outside the ellipse; and inside the ellipse, past the frame.
     std::vector<POINT> corners = {{r.left + 3, r.top + 3},
                                   {r.right - 4, r.top + 3},
