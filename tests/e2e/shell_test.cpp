@@ -18,6 +18,18 @@ void ClickCaption(Tvix& t) {
     ClickAt((r.left + r.right) / 2, r.top + GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2);
 }
 
+// A point on the caption's close button, found the way the window itself tells it.
+POINT CloseBoxPoint(HWND dialog) {
+    RECT r = WindowRect(dialog);
+    int y = r.top + GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+    for (int x = r.right - 1; x > r.right - 80; --x) {
+        DWORD_PTR hit = 0;
+        SendMessageTimeoutA(dialog, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_ABORTIFHUNG, 1000, &hit);
+        if (hit == HTCLOSE) return POINT{x - 3, y};
+    }
+    return POINT{0, 0};
+}
+
 // The client size in pixels of a template of Tvix.exe, laid out as Windows lays it out.
 SIZE TemplateClientSize(int templateId, int widthDu, int heightDu) {
     HMODULE tvix = LoadLibraryExA(TvixExePath().c_str(), 0, LOAD_LIBRARY_AS_DATAFILE);
@@ -129,7 +141,8 @@ TEST_F(ShellTest, ContextHelpOpensTheAboutBox) {
         EXPECT_EQ(0u, MessageBoxText(box).find("Tarvix\t\n\rVersion 2.02\n\r"));
         EXPECT_GT(MessageBoxText(box).size(), std::string("Tarvix\t\n\rVersion 2.02\n\r").size());
         DismissMessageBox(box);
-        EXPECT_TRUE(WaitFor([&] { return !FindMessageBox(tvix.Id()); }));
+        // The owner is enabled again only once the box's own loop is over.
+        EXPECT_TRUE(WaitFor([&] { return !IsWindow(box) && IsWindowEnabled(tvix.Dialog()); }));
         EXPECT_TRUE(tvix.ExitWithButton());
     }
 }
@@ -150,9 +163,10 @@ TEST_F(ShellTest, EveryWayOutEndsTheProcessWithExitCodeZero) {
              PressKeys({VK_MENU, VK_F4});
          }},
         {"close box", [](Tvix& t) {
-             RECT r = WindowRect(t.Dialog());
-             int frame = GetSystemMetrics(SM_CXDLGFRAME), caption = GetSystemMetrics(SM_CYCAPTION);
-             ClickAt(r.right - frame - caption / 2 - 1, r.top + frame + caption / 2);
+             ClickCaption(t);
+             POINT box = CloseBoxPoint(t.Dialog());
+             ASSERT_NE(0, box.x);
+             ClickAt(box.x, box.y);
          }},
     };
     for (const Way& way : ways) {

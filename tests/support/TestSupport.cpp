@@ -202,6 +202,7 @@ bool Tvix::Start(const std::vector<SettingValue>* settings) {
     else
         DeleteSettings();
     dialog_ = 0;
+    ParkCursor();
     if (!process_.Start(TvixExePath())) return false;
     bool shown = WaitFor([&] {
         dialog_ = FindProcessWindow(process_.Id(), "#32770", "Tarvix");
@@ -244,6 +245,7 @@ bool Tvix::Responsive(DWORD timeoutMs) const {
 
 bool Fixture::Start(const std::string& scenario) {
     control_ = 0;
+    ParkCursor();
     if (!process_.Start(FixtureExePath(), scenario)) return false;
     return WaitFor([&] {
         for (HWND w = FindWindowExA(HWND_MESSAGE, 0, FIXTURE_CONTROL_CLASS, 0); w;
@@ -313,7 +315,30 @@ void SendKey(WORD vk, bool up) {
 
 } // namespace
 
-void MoveCursor(int x, int y) {
+// Under Wine the X server tells a program about the pointer with crossing and motion events that
+// it turns into mouse input when it gets round to them; one that arrives late carries an old
+// position and lands between a button's press and release. So a move counts as done only once
+// the program under the cursor is idle and the cursor is still where it was put.
+void SettleInputAt(POINT point) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(WindowFromPoint(point), &process);
+        if (process && process != GetCurrentProcessId()) {
+            HANDLE handle = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, process);
+            if (handle) {
+                WaitForInputIdle(handle, 1000);
+                CloseHandle(handle);
+            }
+        }
+        // X events have no completion signal: give a late one a moment to show itself.
+        PumpMessages(20);
+        POINT at;
+        if (GetCursorPos(&at) && at.x == point.x && at.y == point.y) return;
+        MoveCursor(point.x, point.y, false);
+    }
+}
+
+void MoveCursor(int x, int y, bool settle) {
     int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
     // Normalised coordinates: the smallest value that lands on the pixel.
     LONG dx = (LONG)(((LONGLONG)x * 65536 + width - 1) / width);
@@ -321,6 +346,11 @@ void MoveCursor(int x, int y) {
     SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, dx, dy);
     POINT at;
     WaitFor([&] { return GetCursorPos(&at) && at.x == x && at.y == y; }, 1000);
+    if (settle) SettleInputAt(POINT{x, y});
+}
+
+void ParkCursor() {
+    MoveCursor(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
 }
 
 POINT CenterOf(HWND window) {

@@ -113,7 +113,13 @@ std::vector<HWND> ThreadWindows(DWORD threadId);
 
 // ---- Input --------------------------------------------------------------------------------
 
-void MoveCursor(int x, int y);
+// Moves the real cursor; with settle, waits until the program under it has handled the move
+// (a click right after a move can otherwise be lost under Wine).
+void MoveCursor(int x, int y, bool settle = true);
+void SettleInputAt(POINT point);
+// Puts the cursor in the desktop's bottom-right corner, where no test window lies: a window that
+// appears under the cursor gets crossing events that can arrive late with a stale position.
+void ParkCursor();
 void MoveCursorTo(HWND window);           // the centre of its window rectangle
 POINT CenterOf(HWND window);
 void LeftDown();

@@ -1,0 +1,133 @@
+// The two deliverables as files: what TvixHook.dll exports and imports, its shared section, and
+// what Tvix.exe needs at load time.
+#include "tests/support/TestSupport.h"
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Reads a PE file from disk and answers questions about its headers and directories.
+class PortableExecutable {
+public:
+    explicit PortableExecutable(const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        bytes_.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        if (bytes_.size() < sizeof(IMAGE_DOS_HEADER)) return;
+        auto dos = At<IMAGE_DOS_HEADER>(0);
+        nt_ = At<IMAGE_NT_HEADERS32>(dos->e_lfanew);
+        sections_ = reinterpret_cast<const IMAGE_SECTION_HEADER*>(
+            reinterpret_cast<const BYTE*>(&nt_->OptionalHeader) + nt_->FileHeader.SizeOfOptionalHeader);
+    }
+
+    bool Loaded() const { return nt_ && nt_->Signature == IMAGE_NT_SIGNATURE; }
+    const IMAGE_NT_HEADERS32& Headers() const { return *nt_; }
+
+    const IMAGE_SECTION_HEADER* Section(const char* name) const {
+        for (int i = 0; i < nt_->FileHeader.NumberOfSections; ++i)
+            if (std::string(reinterpret_cast<const char*>(sections_[i].Name), 0, 8) == name)
+                return &sections_[i];
+        return nullptr;
+    }
+
+    std::vector<std::string> Exports() const {
+        std::vector<std::string> names;
+        const IMAGE_DATA_DIRECTORY& dir = nt_->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+        if (!dir.VirtualAddress) return names;
+        auto exports = At<IMAGE_EXPORT_DIRECTORY>(Offset(dir.VirtualAddress));
+        auto nameRvas = At<DWORD>(Offset(exports->AddressOfNames));
+        for (DWORD i = 0; i < exports->NumberOfNames; ++i) names.push_back(String(nameRvas[i]));
+        return names;
+    }
+
+    // Imported DLL (lower case) -> the names imported from it.
+    std::vector<std::pair<std::string, std::vector<std::string>>> Imports() const {
+        std::vector<std::pair<std::string, std::vector<std::string>>> imports;
+        const IMAGE_DATA_DIRECTORY& dir = nt_->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+        if (!dir.VirtualAddress) return imports;
+        for (auto d = At<IMAGE_IMPORT_DESCRIPTOR>(Offset(dir.VirtualAddress)); d->Name; ++d) {
+            std::string dll = String(d->Name);
+            std::transform(dll.begin(), dll.end(), dll.begin(), ::tolower);
+            std::vector<std::string> names;
+            DWORD thunks = d->OriginalFirstThunk ? d->OriginalFirstThunk : d->FirstThunk;
+            for (auto t = At<DWORD>(Offset(thunks)); *t; ++t)
+                if (!(*t & IMAGE_ORDINAL_FLAG32)) names.push_back(String(*t + 2)); // skip the hint
+            imports.emplace_back(dll, names);
+        }
+        return imports;
+    }
+
+private:
+    template <typename T> const T* At(size_t offset) const {
+        return reinterpret_cast<const T*>(bytes_.data() + offset);
+    }
+    size_t Offset(DWORD rva) const {
+        for (int i = 0; i < nt_->FileHeader.NumberOfSections; ++i) {
+            const IMAGE_SECTION_HEADER& s = sections_[i];
+            if (rva >= s.VirtualAddress && rva < s.VirtualAddress + std::max(s.Misc.VirtualSize, s.SizeOfRawData))
+                return rva - s.VirtualAddress + s.PointerToRawData;
+        }
+        return rva;
+    }
+    std::string String(DWORD rva) const { return std::string(At<char>(Offset(rva))); }
+
+    std::vector<char> bytes_;
+    const IMAGE_NT_HEADERS32* nt_ = nullptr;
+    const IMAGE_SECTION_HEADER* sections_ = nullptr;
+};
+
+std::string BinFile(const char* name) {
+    return tvixtest::TestDirectory() + "\\..\\bin\\" + name;
+}
+
+TEST(TvixHookDll, ExportsTheThreePlainNamesAndImportsOnlyUser32AndKernel32) {
+    PortableExecutable dll(BinFile("TvixHook.dll"));
+    ASSERT_TRUE(dll.Loaded());
+    EXPECT_TRUE(dll.Headers().FileHeader.Characteristics & IMAGE_FILE_DLL);
+    EXPECT_EQ(IMAGE_FILE_MACHINE_I386, dll.Headers().FileHeader.Machine);
+    std::vector<std::string> expected = {"InstallHooks", "MouseProc", "UninstallHooks"};
+    EXPECT_EQ(expected, dll.Exports());
+    std::set<std::string> dlls;
+    for (auto& import : dll.Imports()) dlls.insert(import.first);
+    EXPECT_TRUE(dlls.count("user32.dll"));
+    for (const std::string& name : dlls)
+        EXPECT_TRUE(name == "user32.dll" || name == "kernel32.dll") << "imports " << name;
+}
+
+TEST(TvixHookDll, KeepsItsSharedRecordInASharedWritableSection) {
+    PortableExecutable dll(BinFile("TvixHook.dll"));
+    ASSERT_TRUE(dll.Loaded());
+    const IMAGE_SECTION_HEADER* shared = dll.Section(".shared");
+    ASSERT_TRUE(shared);
+    DWORD flags = shared->Characteristics;
+    EXPECT_TRUE(flags & IMAGE_SCN_MEM_SHARED);
+    EXPECT_TRUE(flags & IMAGE_SCN_MEM_READ);
+    EXPECT_TRUE(flags & IMAGE_SCN_MEM_WRITE);
+    EXPECT_GE(shared->Misc.VirtualSize, 16u); // four 32-bit fields
+}
+
+TEST(TvixExe, IsAGuiProgramImportingTheTwoHookFunctionsAndNoMingwRuntime) {
+    PortableExecutable exe(BinFile("Tvix.exe"));
+    ASSERT_TRUE(exe.Loaded());
+    EXPECT_EQ(IMAGE_SUBSYSTEM_WINDOWS_GUI, exe.Headers().OptionalHeader.Subsystem);
+    bool hookFound = false;
+    for (auto& import : exe.Imports()) {
+        const std::string& dll = import.first;
+        EXPECT_EQ(std::string::npos, dll.find("libgcc")) << dll;
+        EXPECT_EQ(std::string::npos, dll.find("libstdc++")) << dll;
+        EXPECT_EQ(std::string::npos, dll.find("libwinpthread")) << dll;
+        if (dll == "tvixhook.dll") {
+            hookFound = true;
+            std::vector<std::string> names = import.second;
+            std::sort(names.begin(), names.end());
+            EXPECT_EQ((std::vector<std::string>{"InstallHooks", "UninstallHooks"}), names);
+        }
+    }
+    EXPECT_TRUE(hookFound);
+}
+
+} // namespace
