@@ -12,10 +12,14 @@ using namespace tvixtest;
 
 namespace {
 
-std::string HandleText(HWND window) {
+std::string HexText(DWORD value) {
     char text[32];
-    std::snprintf(text, sizeof text, "0x%lx", (unsigned long)(DWORD_PTR)window);
+    std::snprintf(text, sizeof text, "0x%lx", (unsigned long)value);
     return text;
+}
+
+std::string HandleText(HWND window) {
+    return HexText((DWORD)(DWORD_PTR)window);
 }
 
 std::string ColourText(COLORREF c) {
@@ -23,10 +27,6 @@ std::string ColourText(COLORREF c) {
     std::snprintf(text, sizeof text, "R: %d; G: %d; B: %d;", GetRValue(c), GetGValue(c),
                   GetBValue(c));
     return text;
-}
-
-std::string ChangedText(int n) {
-    return "Changed " + std::to_string(n);
 }
 
 bool HookLibraryMappedInto(DWORD processId) {
@@ -51,11 +51,19 @@ bool LatchPushed(const Tvix& tvix, int id) {
 // Every test runs Tvix (English, hexadecimal numbers) against the tracking fixture in its own
 // process; the cursor rests on the Park window until a test moves it.
 class TrackingTest : public ::testing::Test {
-protected:
+  protected:
     Fixture fixture;
     Tvix tvix;
 
     void SetUp() override { ASSERT_TRUE(fixture.Start("track_windows")); }
+    void TearDown() override { Close(tvix); }
+    // Exits as the caption's close button does: under Wine the hooks of a killed copy stay
+    // installed and slow every later notification.
+    static void Close(Tvix& t) {
+        if (!t.Process().Running()) return;
+        PostMessageA(t.Dialog(), WM_CLOSE, 0, 0);
+        t.Process().WaitExit(5000);
+    }
 
     void StartTvix(const std::vector<SettingValue>& overrides = {}) {
         ASSERT_TRUE(tvix.StartEnglish(overrides));
@@ -63,7 +71,9 @@ protected:
     }
 
     HWND W(int role) const { return fixture.Window(role); }
-    static bool Shows(const Tvix& t, HWND window) { return t.Text(IDC_HANDLE) == HandleText(window); }
+    static bool Shows(const Tvix& t, HWND window) {
+        return t.Text(IDC_HANDLE) == HandleText(window);
+    }
     bool Shows(HWND window) const { return Shows(tvix, window); }
 
     // A point in the left or right colour zone of a zoned window, on its middle line.
@@ -83,16 +93,16 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return Shows(window); })) << HandleText(window);
         Settle();
         MoveCursor(right.x, right.y);
-        ASSERT_TRUE(WaitFor([&] { return tvix.Text(IDC_COLOR) == ColourText(track::rightZone); }));
+        ASSERT_TRUE(WaitFor([&] { return tvix.Text(IDC_COLOR) == ColourText(track::rightZone); }))
+            << tvix.Text(IDC_COLOR);
         ASSERT_TRUE(WaitFor([&] { return AllBlack(FramePoints(WindowRect(window))); }));
     }
 
     // Waits until the notification naming the window has been handled to its end: the class name
     // is the refresh's last field and the rest of the handling sends to no other thread.
     void WaitHandled(HWND window, const std::string& className) {
-        ASSERT_TRUE(WaitFor([&] {
-            return Shows(window) && tvix.Text(IDC_CLASS_NAME) == className;
-        }));
+        ASSERT_TRUE(
+            WaitFor([&] { return Shows(window) && tvix.Text(IDC_CLASS_NAME) == className; }));
         ASSERT_TRUE(tvix.Responsive());
     }
 };
@@ -101,7 +111,8 @@ TEST_F(TrackingTest, FrameMarksTheTargetAndMovesWithIt) {
     ASSERT_NO_FATAL_FAILURE(StartTvix());
     HWND a = W(track::PlainA), b = W(track::PlainB);
     RECT ra = WindowRect(a), rb = WindowRect(b);
-    std::vector<COLORREF> aFrame = ScreenPixels(FramePoints(ra)), bFrame = ScreenPixels(FramePoints(rb));
+    std::vector<COLORREF> aFrame = ScreenPixels(FramePoints(ra)),
+                          bFrame = ScreenPixels(FramePoints(rb));
     std::vector<COLORREF> aInside = ScreenPixels(InsideFramePoints(ra));
     ASSERT_TRUE(NoneBlack(FramePoints(ra)));
     ASSERT_TRUE(NoneBlack(FramePoints(rb)));
@@ -165,8 +176,9 @@ TEST_F(TrackingTest, EllipticWindowFrameFollowsTheEllipse) {
     // On the ellipse's outline, 2 pixels in: at its ends and half-way round, far from the
     // rectangle's edges, where only a frame that follows the region reaches.
     const LONG dx = (r.right - r.left) * 35 / 100, dy = (r.bottom - r.top) * 345 / 1000;
-    std::vector<POINT> outline = {{r.left + 2, midY},  {r.right - 3, midY},  {midX, r.top + 2},
-                                  {midX, r.bottom - 3}, {midX - dx, midY - dy}, {midX + dx, midY - dy},
+    std::vector<POINT> outline = {{r.left + 2, midY},     {r.right - 3, midY},
+                                  {midX, r.top + 2},      {midX, r.bottom - 3},
+                                  {midX - dx, midY - dy}, {midX + dx, midY - dy},
                                   {midX - dx, midY + dy}, {midX + dx, midY + dy}};
     // Inside the rectangle, outside the ellipse; and inside the ellipse, past the frame.
     std::vector<POINT> corners = {{r.left + 3, r.top + 3},
@@ -185,7 +197,8 @@ TEST_F(TrackingTest, EllipticWindowFrameFollowsTheEllipse) {
     Settle();
     MoveCursor(right.x, right.y);
     EXPECT_TRUE(WaitFor([&] { return AllBlack(outline); }));
-    EXPECT_TRUE(Unchanged(corners, cornersBefore)) << "the rectangle's corners are not the window's";
+    EXPECT_TRUE(Unchanged(corners, cornersBefore))
+        << "the rectangle's corners are not the window's";
     EXPECT_TRUE(Unchanged(inside, insideBefore));
 }
 
@@ -199,11 +212,12 @@ TEST_F(TrackingTest, FrozenSpyKeepsTheFrameOnItsTarget) {
     tvix.Click(IDC_HOOK);
     ASSERT_TRUE(WaitFor([&] { return tvix.Text(IDC_HOOK) == "&Hook"; }));
     // While frozen, a move over another window of the target's process refreshes the target.
+    // Once the second move's refresh shows, the first move's notification is handled to its end.
     for (int n = 1; n <= 2; ++n) {
-        fixture.Command(track::SetText, track::PlainA);
+        fixture.Command(track::CountUserData, track::PlainA);
         POINT p = ZonePoint(b, n == 2);
         MoveCursor(p.x, p.y);
-        ASSERT_TRUE(WaitFor([&] { return tvix.Text(IDC_WINDOW_TEXT) == ChangedText(n); }));
+        ASSERT_TRUE(WaitFor([&] { return tvix.Text(IDC_USERDATA) == HexText(n); }));
     }
     EXPECT_TRUE(Shows(a));
     EXPECT_TRUE(AllBlack(FramePoints(WindowRect(a))));
@@ -281,20 +295,26 @@ TEST_F(TrackingTest, NotificationsComeFromTheTargetProcess) {
 }
 
 // The second copy's InstallHooks takes over the notifications; either copy may exit first.
-class TwoCopiesTest : public TrackingTest, public ::testing::WithParamInterface<bool> {};
+class TwoCopiesTest : public TrackingTest, public ::testing::WithParamInterface<bool> {
+  protected:
+    Tvix second;
+    void TearDown() override {
+        Close(second);
+        TrackingTest::TearDown();
+    }
+};
 
 TEST_P(TwoCopiesTest, SecondCopyTakesOverAndNeitherCrashesWhenTheOtherExits) {
     const bool firstExitsFirst = GetParam();
     Tvix& first = tvix;
     ASSERT_NO_FATAL_FAILURE(StartTvix());
-    Tvix second;
     ASSERT_TRUE(second.StartEnglish());
     HWND a = W(track::PlainA), b = W(track::PlainB);
 
     POINT p = ZonePoint(a, false);
     MoveCursor(p.x, p.y);
     ASSERT_TRUE(WaitFor([&] { return Shows(second, a); }));
-    EXPECT_TRUE(Shows(first, W(track::Park))) << "the first copy hears nothing more";
+    EXPECT_FALSE(Shows(first, a)) << "the first copy hears nothing more";
 
     Tvix& leaving = firstExitsFirst ? first : second;
     Tvix& staying = firstExitsFirst ? second : first;
@@ -304,11 +324,14 @@ TEST_P(TwoCopiesTest, SecondCopyTakesOverAndNeitherCrashesWhenTheOtherExits) {
     ASSERT_TRUE(leaving.Process().WaitExit(5000, &code));
     EXPECT_EQ(0u, code);
 
-    // Notifications now go to a window that is gone, or nowhere: moves must harm nobody.
+    // Moves must harm nobody. The first copy's notifications went to the second's dialog, so it
+    // stays without them; the second copy keeps its own hooks when the first one leaves.
     for (bool right : {false, true}) {
         POINT q = ZonePoint(b, right);
         MoveCursor(q.x, q.y);
     }
+    if (firstExitsFirst) EXPECT_TRUE(WaitFor([&] { return Shows(second, b); }));
+    EXPECT_FALSE(Shows(first, b));
     EXPECT_TRUE(staying.Responsive());
     EXPECT_TRUE(fixture.Process().Running());
     ASSERT_TRUE(staying.Process().Running());

@@ -6,8 +6,8 @@ namespace tvixtest {
 std::vector<POINT> EdgePoints(const RECT& r, int depth) {
     LONG w = r.right - r.left, h = r.bottom - r.top;
     LONG x1 = r.left + w / 4, x2 = r.right - w / 4, y1 = r.top + h / 4, y2 = r.bottom - h / 4;
-    return {{r.left + depth, y1},      {r.left + depth, y2},       {r.right - 1 - depth, y1},
-            {r.right - 1 - depth, y2}, {x1, r.top + depth},        {x2, r.top + depth},
+    return {{r.left + depth, y1},       {r.left + depth, y2},      {r.right - 1 - depth, y1},
+            {r.right - 1 - depth, y2},  {x1, r.top + depth},       {x2, r.top + depth},
             {x1, r.bottom - 1 - depth}, {x2, r.bottom - 1 - depth}};
 }
 
@@ -27,7 +27,8 @@ std::vector<POINT> InsideFramePoints(const RECT& r) {
 std::vector<COLORREF> ScreenPixels(const std::vector<POINT>& points) {
     std::vector<COLORREF> colours;
     HDC screen = GetDC(0);
-    for (const POINT& p : points) colours.push_back(GetPixel(screen, p.x, p.y));
+    for (const POINT& p : points)
+        colours.push_back(GetPixel(screen, p.x, p.y));
     ReleaseDC(0, screen);
     return colours;
 }

@@ -1,4 +1,5 @@
-// Reading the selection frame off the screen: sample points along a window's edges and their pixels.
+// Reading the selection frame off the screen: sample points along a window's edges and their
+// pixels.
 #pragma once
 
 #include <windows.h>
