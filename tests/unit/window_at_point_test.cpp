@@ -10,9 +10,10 @@ const char plainClass[] = "WindowAtPointPlain";
 // Windows of one case, all in this thread, destroyed with the object. Top-level windows are
 // borderless pop-ups, so a child at (x, y) lies at the parent's corner plus (x, y) on screen.
 class Windows {
-public:
+  public:
     ~Windows() {
-        for (auto w = made_.rbegin(); w != made_.rend(); ++w) DestroyWindow(*w);
+        for (auto w = made_.rbegin(); w != made_.rend(); ++w)
+            DestroyWindow(*w);
     }
 
     HWND Top(int x, int y, int width, int height, HWND owner = 0, bool visible = true) {
@@ -41,7 +42,7 @@ public:
         return true;
     }
 
-private:
+  private:
     static bool Below(HWND lower, HWND upper) {
         for (HWND w = GetWindow(upper, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT))
             if (w == lower) return true;
@@ -205,7 +206,7 @@ const Case cases[] = {
 };
 
 class WindowAtPointTest : public ::testing::TestWithParam<Case> {
-protected:
+  protected:
     static void SetUpTestSuite() {
         WNDCLASSA wc = {};
         wc.lpfnWndProc = DefWindowProcA;
