@@ -56,15 +56,6 @@ class TrackingTest : public ::testing::Test {
     Tvix tvix;
 
     void SetUp() override { ASSERT_TRUE(fixture.Start("track_windows")); }
-    void TearDown() override { Close(tvix); }
-    // Exits as the caption's close button does: under Wine the hooks of a killed copy stay
-    // installed and slow every later notification.
-    static void Close(Tvix& t) {
-        if (!t.Process().Running()) return;
-        PostMessageA(t.Dialog(), WM_CLOSE, 0, 0);
-        t.Process().WaitExit(5000);
-    }
-
     void StartTvix(const std::vector<SettingValue>& overrides = {}) {
         ASSERT_TRUE(tvix.StartEnglish(overrides));
         ASSERT_NO_FATAL_FAILURE(Enter(W(track::Park)));
@@ -295,19 +286,13 @@ TEST_F(TrackingTest, NotificationsComeFromTheTargetProcess) {
 }
 
 // The second copy's InstallHooks takes over the notifications; either copy may exit first.
-class TwoCopiesTest : public TrackingTest, public ::testing::WithParamInterface<bool> {
-  protected:
-    Tvix second;
-    void TearDown() override {
-        Close(second);
-        TrackingTest::TearDown();
-    }
-};
+class TwoCopiesTest : public TrackingTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(TwoCopiesTest, SecondCopyTakesOverAndNeitherCrashesWhenTheOtherExits) {
     const bool firstExitsFirst = GetParam();
     Tvix& first = tvix;
     ASSERT_NO_FATAL_FAILURE(StartTvix());
+    Tvix second;
     ASSERT_TRUE(second.StartEnglish());
     HWND a = W(track::PlainA), b = W(track::PlainB);
 

@@ -522,4 +522,10 @@ void DismissMessageBox(HWND box) {
     PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(box, IDOK));
 }
 
+Tvix::~Tvix() {
+    if (!dialog_ || !process_.Running()) return;
+    PostMessageA(dialog_, WM_CLOSE, 0, 0);
+    process_.WaitExit(3000);
+}
+
 } // namespace tvixtest

@@ -66,6 +66,10 @@ private:
 // Tvix.exe as a user runs it.
 class Tvix {
 public:
+    // A copy still running is closed as its caption's close button closes it, and killed only if
+    // that fails: under Wine the global hooks of a killed copy stay installed for good, and every
+    // copy started later gets each notification once more.
+    ~Tvix();
     // Starts Tvix with the given settings key contents (none: the key is deleted, a first start)
     // and waits for its main dialog.
     bool Start(const std::vector<SettingValue>* settings = nullptr);
