@@ -157,7 +157,10 @@ TEST_P(OwnedPopupTest, LeavingAnOwnedPopupErasesItsFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ToOwnerOrOther, OwnedPopupTest,
-                         ::testing::Values(track::PlainA, track::PlainB));
+                         ::testing::Values(track::PlainA, track::PlainB),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == track::PlainA ? "ToItsOwner" : "ToAnotherWindow";
+                         });
 
 TEST_F(TrackingTest, EllipticWindowFrameFollowsTheEllipse) {
     ASSERT_NO_FATAL_FAILURE(StartTvix());
@@ -220,6 +223,10 @@ struct SelfCase {
     bool spyTakesItsOwnWindows;
 };
 
+void PrintTo(const SelfCase& c, std::ostream* os) {
+    *os << "NoSpyUnderYourself " << c.noSpyOnSelf;
+}
+
 class SpyOwnWindowsTest : public TrackingTest, public ::testing::WithParamInterface<SelfCase> {};
 
 TEST_P(SpyOwnWindowsTest, NoSpyUnderYourselfDecidesWhetherTheSpyTracksItself) {
@@ -253,7 +260,10 @@ TEST_P(SpyOwnWindowsTest, NoSpyUnderYourselfDecidesWhetherTheSpyTracksItself) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Setting, SpyOwnWindowsTest,
-                         ::testing::Values(SelfCase{1, false}, SelfCase{0, true}));
+                         ::testing::Values(SelfCase{1, false}, SelfCase{0, true}),
+                         [](const ::testing::TestParamInfo<SelfCase>& info) {
+                             return info.param.noSpyOnSelf ? "SelfIgnored" : "SelfTracked";
+                         });
 
 struct PointCase {
     const char* what;
