@@ -300,6 +300,19 @@ class TwoCopiesTest : public TrackingTest, public ::testing::WithParamInterface<
 
 TEST_P(TwoCopiesTest, SecondCopyTakesOverAndNeitherCrashesWhenTheOtherExits) {
     const bool firstExitsFirst = GetParam();
+    // Whether a hook of the library is installed now: a process that has handled a mouse move
+    // has the library mapped exactly then.
+    auto hookInstalled = [](const Fixture& f) {
+        HWND park = f.Window(track::Park);
+        LONG moves = f.Count(track::moveCounter + track::Park);
+        MoveCursorTo(park);
+        EXPECT_TRUE(WaitFor([&] { return f.Count(track::moveCounter + track::Park) > moves; }));
+        return HookLibraryMappedInto(f.Id());
+    };
+    // A copy killed earlier in this Wine session would leave its hooks for good.
+    const bool noneBefore = !hookInstalled(fixture);
+    if (!noneBefore) std::printf("A hook of TvixHook was installed before this test.\n");
+
     Tvix& first = tvix;
     ASSERT_NO_FATAL_FAILURE(StartTvix());
     Tvix second;
@@ -334,6 +347,11 @@ TEST_P(TwoCopiesTest, SecondCopyTakesOverAndNeitherCrashesWhenTheOtherExits) {
     code = 1;
     ASSERT_TRUE(staying.Process().WaitExit(5000, &code));
     EXPECT_EQ(0u, code);
+
+    // Each copy removed its own hooks, whichever held the shared record.
+    Fixture later;
+    ASSERT_TRUE(later.Start("track_windows"));
+    if (noneBefore) EXPECT_FALSE(hookInstalled(later)) << "a copy left its hooks installed";
 }
 
 INSTANTIATE_TEST_SUITE_P(ExitOrder, TwoCopiesTest, ::testing::Values(false, true),
