@@ -14,9 +14,20 @@
 HOOK_SHARED_SECTION HookShared hookShared = {0, 0, 0, 0};
 HMODULE hModule = 0;
 
+namespace {
+
+// The hooks this process set. With two copies of the spy the shared record names only the later
+// copy's; each copy must still remove its own, since Wine keeps the hooks of a process that has
+// ended and would go on calling them in every process on the desktop.
+HHOOK ownMouseHook = 0;
+HHOOK ownCallWndRetHook = 0;
+
+} // namespace
+
 extern "C" BOOL WINAPI HookDllEntry(HINSTANCE module, DWORD reason, LPVOID) {
     hModule = module;
-    if (reason == DLL_PROCESS_ATTACH) hookShared.getWndProcMsg = RegisterWindowMessageA(TVIX_GETWNDPROC_NAME);
+    if (reason == DLL_PROCESS_ATTACH)
+        hookShared.getWndProcMsg = RegisterWindowMessageA(TVIX_GETWNDPROC_NAME);
     return TRUE;
 }
 
@@ -26,7 +37,9 @@ extern "C" LRESULT CALLBACK MouseProc(int code, WPARAM wParam, LPARAM lParam) {
         HWND found = FindWindowAtPoint(mouse->pt);
         // Later hooks in the chain see the window the spy shows.
         mouse->hwnd = found;
-        PostMessageA(hookShared.hNotifyWnd, WM_HOOKNOTIFY, (WPARAM)found, (LPARAM)wParam);
+        // A null window would make the post a message to the hooked thread itself.
+        HWND notify = hookShared.hNotifyWnd;
+        if (notify) PostMessageA(notify, WM_HOOKNOTIFY, (WPARAM)found, (LPARAM)wParam);
     }
     return CallNextHookEx(hookShared.hMouseHook, code, wParam, lParam);
 }
@@ -34,12 +47,16 @@ extern "C" LRESULT CALLBACK MouseProc(int code, WPARAM wParam, LPARAM lParam) {
 TVIXHOOK_API HHOOK __cdecl InstallHooks(HWND notifyWindow) {
     // The window is known before any hook can run.
     hookShared.hNotifyWnd = notifyWindow;
-    hookShared.hMouseHook = SetWindowsHookExA(WH_MOUSE, MouseProc, hModule, 0);
-    hookShared.hCallWndRetHook = SetWindowsHookExA(WH_CALLWNDPROCRET, CallWndRetProc, hModule, 0);
-    return hookShared.hCallWndRetHook;
+    ownMouseHook = SetWindowsHookExA(WH_MOUSE, MouseProc, hModule, 0);
+    hookShared.hMouseHook = ownMouseHook;
+    ownCallWndRetHook = SetWindowsHookExA(WH_CALLWNDPROCRET, CallWndRetProc, hModule, 0);
+    hookShared.hCallWndRetHook = ownCallWndRetHook;
+    return ownCallWndRetHook;
 }
 
 TVIXHOOK_API BOOL __cdecl UninstallHooks(void) {
-    UnhookWindowsHookEx(hookShared.hMouseHook);
-    return UnhookWindowsHookEx(hookShared.hCallWndRetHook);
+    UnhookWindowsHookEx(ownMouseHook);
+    BOOL removed = UnhookWindowsHookEx(ownCallWndRetHook);
+    ownMouseHook = ownCallWndRetHook = 0;
+    return removed;
 }

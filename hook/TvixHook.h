@@ -19,7 +19,7 @@
 
 // Sets both global hooks, notifying notifyWindow; returns the call-window-procedure-return hook.
 TVIXHOOK_API HHOOK __cdecl InstallHooks(HWND notifyWindow);
-// Removes the hooks whose handles the shared record holds; the result of the second unhook.
+// Removes the hooks this process set; the result of the second unhook.
 TVIXHOOK_API BOOL __cdecl UninstallHooks(void);
 
 // The exported mouse hook procedure, for callers that look it up with GetProcAddress.

@@ -13,7 +13,7 @@ namespace {
 
 // Reads a PE file from disk and answers questions about its headers and directories.
 class PortableExecutable {
-public:
+  public:
     explicit PortableExecutable(const std::string& path) {
         std::ifstream file(path, std::ios::binary);
         bytes_.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -21,7 +21,8 @@ public:
         auto dos = At<IMAGE_DOS_HEADER>(0);
         nt_ = At<IMAGE_NT_HEADERS32>(dos->e_lfanew);
         sections_ = reinterpret_cast<const IMAGE_SECTION_HEADER*>(
-            reinterpret_cast<const BYTE*>(&nt_->OptionalHeader) + nt_->FileHeader.SizeOfOptionalHeader);
+            reinterpret_cast<const BYTE*>(&nt_->OptionalHeader) +
+            nt_->FileHeader.SizeOfOptionalHeader);
     }
 
     bool Loaded() const { return nt_ && nt_->Signature == IMAGE_NT_SIGNATURE; }
@@ -36,18 +37,21 @@ public:
 
     std::vector<std::string> Exports() const {
         std::vector<std::string> names;
-        const IMAGE_DATA_DIRECTORY& dir = nt_->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+        const IMAGE_DATA_DIRECTORY& dir =
+            nt_->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
         if (!dir.VirtualAddress) return names;
         auto exports = At<IMAGE_EXPORT_DIRECTORY>(Offset(dir.VirtualAddress));
         auto nameRvas = At<DWORD>(Offset(exports->AddressOfNames));
-        for (DWORD i = 0; i < exports->NumberOfNames; ++i) names.push_back(String(nameRvas[i]));
+        for (DWORD i = 0; i < exports->NumberOfNames; ++i)
+            names.push_back(String(nameRvas[i]));
         return names;
     }
 
     // Imported DLL (lower case) -> the names imported from it.
     std::vector<std::pair<std::string, std::vector<std::string>>> Imports() const {
         std::vector<std::pair<std::string, std::vector<std::string>>> imports;
-        const IMAGE_DATA_DIRECTORY& dir = nt_->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+        const IMAGE_DATA_DIRECTORY& dir =
+            nt_->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
         if (!dir.VirtualAddress) return imports;
         for (auto d = At<IMAGE_IMPORT_DESCRIPTOR>(Offset(dir.VirtualAddress)); d->Name; ++d) {
             std::string dll = String(d->Name);
@@ -61,14 +65,15 @@ public:
         return imports;
     }
 
-private:
+  private:
     template <typename T> const T* At(size_t offset) const {
         return reinterpret_cast<const T*>(bytes_.data() + offset);
     }
     size_t Offset(DWORD rva) const {
         for (int i = 0; i < nt_->FileHeader.NumberOfSections; ++i) {
             const IMAGE_SECTION_HEADER& s = sections_[i];
-            if (rva >= s.VirtualAddress && rva < s.VirtualAddress + std::max(s.Misc.VirtualSize, s.SizeOfRawData))
+            if (rva >= s.VirtualAddress &&
+                rva < s.VirtualAddress + std::max(s.Misc.VirtualSize, s.SizeOfRawData))
                 return rva - s.VirtualAddress + s.PointerToRawData;
         }
         return rva;
@@ -92,7 +97,8 @@ TEST(TvixHookDll, ExportsTheThreePlainNamesAndImportsOnlyUser32AndKernel32) {
     std::vector<std::string> expected = {"InstallHooks", "MouseProc", "UninstallHooks"};
     EXPECT_EQ(expected, dll.Exports());
     std::set<std::string> dlls;
-    for (auto& import : dll.Imports()) dlls.insert(import.first);
+    for (auto& import : dll.Imports())
+        dlls.insert(import.first);
     EXPECT_TRUE(dlls.count("user32.dll"));
     for (const std::string& name : dlls)
         EXPECT_TRUE(name == "user32.dll" || name == "kernel32.dll") << "imports " << name;

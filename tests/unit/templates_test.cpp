@@ -29,7 +29,7 @@ struct Template {
 
 // Reads a DLGTEMPLATEEX: header, font, then the items, each aligned on a DWORD.
 class TemplateReader {
-public:
+  public:
     explicit TemplateReader(const BYTE* data) : base_(data), at_(data) {}
 
     Template Read() {
@@ -68,7 +68,7 @@ public:
         return t;
     }
 
-private:
+  private:
     WORD Word() {
         WORD w;
         memcpy(&w, at_, 2);
@@ -84,7 +84,8 @@ private:
     void Align() { at_ = base_ + ((at_ - base_ + 3) & ~3); }
     std::string String() {
         std::wstring w;
-        for (WORD c; (c = Word()) != 0;) w += (wchar_t)c;
+        for (WORD c; (c = Word()) != 0;)
+            w += (wchar_t)c;
         return std::string(w.begin(), w.end());
     }
     // Predefined classes are stored as ordinals.
@@ -108,7 +109,7 @@ private:
 };
 
 class TvixResources : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         module_ = LoadLibraryExA(tvixtest::TvixExePath().c_str(), 0, LOAD_LIBRARY_AS_DATAFILE);
         ASSERT_TRUE(module_);
@@ -136,8 +137,10 @@ constexpr DWORD UPDOWN = CV | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS |
 constexpr DWORD CE = WS_EX_CLIENTEDGE;
 constexpr DWORD READONLY_EDIT = CV | ES_AUTOHSCROLL | ES_READONLY | WS_TABSTOP;
 constexpr DWORD MULTI_READONLY = READONLY_EDIT | ES_MULTILINE;
-constexpr DWORD LIST = CV | LBS_NOTIFY | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP;
-constexpr DWORD PAGE_STYLE = WS_CHILD | WS_VISIBLE | WS_SYSMENU | DS_CONTROL | DS_SETFONT | DS_FIXEDSYS;
+constexpr DWORD LIST =
+    CV | LBS_NOTIFY | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP;
+constexpr DWORD PAGE_STYLE =
+    WS_CHILD | WS_VISIBLE | WS_SYSMENU | DS_CONTROL | DS_SETFONT | DS_FIXEDSYS;
 
 struct ExpectedTemplate {
     int id;
@@ -149,8 +152,15 @@ struct ExpectedTemplate {
 };
 
 const ExpectedTemplate expectedTemplates[] = {
-    {IDD_MAIN, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
-     WS_EX_CONTEXTHELP, 0, 0, 241, 282, "Tarvix", "MS Sans Serif",
+    {IDD_MAIN,
+     WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
+     WS_EX_CONTEXTHELP,
+     0,
+     0,
+     241,
+     282,
+     "Tarvix",
+     "MS Sans Serif",
      {{1109, "Button", "&Hook", 7, 224, 50, 14, CV | BS_DEFPUSHBUTTON | WS_TABSTOP, 0},
       {1110, "Button", "&Panel", 67, 224, 50, 14, CV | BS_PUSHBUTTON | WS_TABSTOP, 0},
       {1111, "Button", "&Options", 127, 224, 50, 14, CV | BS_PUSHBUTTON | WS_TABSTOP, 0},
@@ -164,8 +174,15 @@ const ExpectedTemplate expectedTemplates[] = {
       {1207, "Button", "Enable", 185, 244, 50, 14, CV | BS_PUSHBUTTON | BS_PUSHLIKE, 0},
       {1208, "Button", "Visible", 185, 263, 50, 14, CV | BS_PUSHBUTTON | BS_PUSHLIKE, 0},
       {1001, "SysTabControl32", "", 7, 7, 227, 210, CV | WS_TABSTOP, 0}}},
-    {IDD_OPTIONS, WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_SETFONT, WS_EX_DLGMODALFRAME, 0, 0, 166, 155,
-     "Options", "MS Sans Serif",
+    {IDD_OPTIONS,
+     WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_SETFONT,
+     WS_EX_DLGMODALFRAME,
+     0,
+     0,
+     166,
+     155,
+     "Options",
+     "MS Sans Serif",
      {{2020, "Button", "Spy", 6, 3, 153, 51, CV | BS_GROUPBOX, 0},
       {2021, "Static", "Hot key", 9, 13, 60, 8, CV | SS_LEFT, 0},
       {2022, "msctls_hotkey32", "", 73, 11, 80, 13, CV | WS_TABSTOP, CE},
@@ -180,8 +197,17 @@ const ExpectedTemplate expectedTemplates[] = {
       {2031, "Button", "OK", 11, 133, 47, 15, CV | BS_DEFPUSHBUTTON | BS_NOTIFY, 0},
       {2033, "Button", "Cancel", 61, 133, 47, 15, CV | BS_PUSHBUTTON, 0},
       {2032, "Button", "Apply", 111, 133, 47, 15, CV | BS_PUSHBUTTON | WS_DISABLED, 0}}},
-    {IDD_PAGE_INTERFACE, PAGE_STYLE, 0, 10, 20, 220, 193, "", "MS Shell Dlg",
-     {{3019, "Button", "Information about the window interface", 3, 3, 214, 187, CV | BS_GROUPBOX, 0},
+    {IDD_PAGE_INTERFACE,
+     PAGE_STYLE,
+     0,
+     10,
+     20,
+     220,
+     193,
+     "",
+     "MS Shell Dlg",
+     {{3019, "Button", "Information about the window interface", 3, 3, 214, 187, CV | BS_GROUPBOX,
+       0},
       {3001, "Static", "Window text:", 5, 16, 75, 8, CV | SS_RIGHT, 0},
       {3002, "Edit", "", 83, 14, 131, 12, CV | ES_MULTILINE | ES_AUTOHSCROLL | WS_TABSTOP, CE},
       {3020, "Static", "Window size:", 4, 31, 75, 8, CV | SS_RIGHT, 0},
@@ -208,7 +234,15 @@ const ExpectedTemplate expectedTemplates[] = {
       {3015, "ListBox", "", 8, 97, 96, 90, LIST, CE},
       {5012, "Edit", "", 117, 83, 96, 12, READONLY_EDIT, CE},
       {3016, "ListBox", "", 117, 97, 96, 90, LIST, CE}}},
-    {IDD_PAGE_INSIDE, PAGE_STYLE, 0, 10, 20, 220, 193, "", "MS Shell Dlg",
+    {IDD_PAGE_INSIDE,
+     PAGE_STYLE,
+     0,
+     10,
+     20,
+     220,
+     193,
+     "",
+     "MS Shell Dlg",
      {{4001, "Button", "Inside window information", 3, 3, 214, 187, CV | BS_GROUPBOX, 0},
       {4010, "Static", "Handle:", 5, 17, 75, 8, CV | SS_RIGHT, 0},
       {4011, "Edit", "", 83, 15, 131, 12, READONLY_EDIT, CE},
@@ -227,7 +261,15 @@ const ExpectedTemplate expectedTemplates[] = {
       {5024, "Button", "Window is subclassed:", 5, 151, 87, 9, CV | BS_3STATE | BS_LEFTTEXT, 0},
       {5027, "Edit", "", 83, 131, 131, 12, MULTI_READONLY, CE},
       {5026, "Static", "Color under cursor:", 7, 133, 75, 8, CV | SS_RIGHT, 0}}},
-    {IDD_PAGE_CLASS, PAGE_STYLE, 0, 10, 20, 220, 193, "", "MS Shell Dlg",
+    {IDD_PAGE_CLASS,
+     PAGE_STYLE,
+     0,
+     10,
+     20,
+     220,
+     193,
+     "",
+     "MS Shell Dlg",
      {{5003, "Button", "Current window class information", 3, 3, 214, 187, CV | BS_GROUPBOX, 0},
       {5001, "Static", "Class name:", 5, 16, 75, 8, CV | SS_RIGHT, 0},
       {5002, "Edit", "", 83, 15, 131, 12, READONLY_EDIT, CE},
@@ -262,7 +304,8 @@ TEST_F(TvixResources, EveryDialogTemplateIsExactlyAsDesigned) {
             const Control& got = t.controls[i];
             SCOPED_TRACE(want.id);
             EXPECT_EQ(want.id, got.id); // template order is tab order
-            // Window class names are not case-sensitive; the resource compiler writes them in capitals.
+            // Window class names are not case-sensitive; the resource compiler writes them in
+            // capitals.
             EXPECT_EQ(0, lstrcmpiA(want.className.c_str(), got.className.c_str())) << got.className;
             EXPECT_EQ(want.text, got.text);
             EXPECT_EQ(want.x, got.x);
@@ -283,7 +326,8 @@ BOOL CALLBACK CollectName(HMODULE, LPCSTR, LPSTR name, LONG_PTR list) {
 TEST_F(TvixResources, TemplatesComeInTheirOrderAndHaveNoWindowSelector) {
     std::vector<int> ids;
     EnumResourceNamesA(module_, (LPCSTR)RT_DIALOG, CollectName, (LONG_PTR)&ids);
-    std::vector<int> expected = {IDD_OPTIONS, IDD_MAIN, IDD_PAGE_INTERFACE, IDD_PAGE_INSIDE, IDD_PAGE_CLASS};
+    std::vector<int> expected = {IDD_OPTIONS, IDD_MAIN, IDD_PAGE_INTERFACE, IDD_PAGE_INSIDE,
+                                 IDD_PAGE_CLASS};
     EXPECT_EQ(expected, ids); // resources are listed by ascending identifier
     for (const Control& c : Dialog(IDD_MAIN).controls) {
         EXPECT_NE(IDC_PANEL_LABEL, c.id);
@@ -318,7 +362,8 @@ TEST_F(TvixResources, IconIsOne32x32ImageWith8BitsPerPixel) {
     // Not a blank square: the picture uses several colours.
     const BYTE* pixels = image + header.biSize + 256 * 4;
     std::vector<bool> used(256);
-    for (int i = 0; i < 32 * 32; ++i) used[pixels[i]] = true;
+    for (int i = 0; i < 32 * 32; ++i)
+        used[pixels[i]] = true;
     EXPECT_GE(std::count(used.begin(), used.end(), true), 4);
 }
 
@@ -328,12 +373,15 @@ TEST_F(TvixResources, ManifestAsksForCommonControls6) {
     ASSERT_TRUE(data);
     std::string manifest(reinterpret_cast<const char*>(data), size);
     const char* expected[] = {
-        "<assemblyIdentity version=\"1.0.0.0\" processorArchitecture=\"X86\" name=\"Tvix\" type=\"win32\"/>",
+        "<assemblyIdentity version=\"1.0.0.0\" processorArchitecture=\"X86\" name=\"Tvix\" "
+        "type=\"win32\"/>",
         "<description>Your application description here.</description>",
-        "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\" processorArchitecture=\"X86\" "
+        "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\" "
+        "processorArchitecture=\"X86\" "
         "publicKeyToken=\"6595b64144ccf1df\" language=\"*\"",
     };
-    for (const char* part : expected) EXPECT_NE(std::string::npos, manifest.find(part)) << part;
+    for (const char* part : expected)
+        EXPECT_NE(std::string::npos, manifest.find(part)) << part;
 }
 
 } // namespace

@@ -1,0 +1,402 @@
+// Spying follows the real cursor across processes: targets, the black frame on screen, freezing.
+#include "hook/TvixHook.h"
+#include "res/resource.h"
+#include "tests/fixture/TrackingRoles.h"
+#include "tests/support/FrameSupport.h"
+#include "tests/support/TestSupport.h"
+#include <gtest/gtest.h>
+#include <tlhelp32.h>
+#include <cstdio>
+
+using namespace tvixtest;
+
+namespace {
+
+std::string HexText(DWORD value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%lx", (unsigned long)value);
+    return text;
+}
+
+std::string HandleText(HWND window) {
+    return HexText((DWORD)(DWORD_PTR)window);
+}
+
+std::string ColourText(COLORREF c) {
+    char text[64];
+    std::snprintf(text, sizeof text, "R: %d; G: %d; B: %d;", GetRValue(c), GetGValue(c),
+                  GetBValue(c));
+    return text;
+}
+
+bool HookLibraryMappedInto(DWORD processId) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, processId);
+    if (snapshot == INVALID_HANDLE_VALUE) return false;
+    MODULEENTRY32 module = {};
+    module.dwSize = sizeof module;
+    bool found = false;
+    for (BOOL more = Module32First(snapshot, &module); more && !found;
+         more = Module32Next(snapshot, &module))
+        found = lstrcmpiA(module.szModule, "TvixHook.dll") == 0;
+    CloseHandle(snapshot);
+    return found;
+}
+
+bool LatchPushed(const Tvix& tvix, int id) {
+    DWORD_PTR state = 0;
+    SendMessageTimeoutA(tvix.Control(id), BM_GETSTATE, 0, 0, SMTO_ABORTIFHUNG, 2000, &state);
+    return (state & BST_PUSHED) != 0;
+}
+
+// Every test runs Tvix (English, hexadecimal numbers) against the tracking fixture in its own
+// process; the cursor rests on the Park window until a test moves it.
+class TrackingTest : public ::testing::Test {
+  protected:
+    Fixture fixture;
+    Tvix tvix;
+
+    void SetUp() override { ASSERT_TRUE(fixture.Start("track_windows")); }
+    void StartTvix(const std::vector<SettingValue>& overrides = {}) {
+        ASSERT_TRUE(tvix.StartEnglish(overrides));
+        ASSERT_NO_FATAL_FAILURE(Enter(W(track::Park)));
+    }
+
+    HWND W(int role) const { return fixture.Window(role); }
+    static bool Shows(const Tvix& t, HWND window) {
+        return t.Text(IDC_HANDLE) == HandleText(window);
+    }
+    bool Shows(HWND window) const { return Shows(tvix, window); }
+
+    // A point in the left or right colour zone of a zoned window, on its middle line.
+    static POINT ZonePoint(HWND window, bool right) {
+        RECT r = WindowRect(window);
+        LONG w = r.right - r.left;
+        return POINT{right ? r.right - w / 4 : r.left + w / 4, (r.top + r.bottom) / 2};
+    }
+
+    void Settle() const { fixture.Command(track::Settle); }
+
+    // Moves into a zoned window and waits for its frame. The old frame's erase repaints windows
+    // later, in their own process; the second move, after those paints, draws the frame to stay.
+    void Enter(HWND window) {
+        POINT left = ZonePoint(window, false), right = ZonePoint(window, true);
+        MoveCursor(left.x, left.y);
+        ASSERT_TRUE(WaitFor([&] { return Shows(window); })) << HandleText(window);
+        Settle();
+        MoveCursor(right.x, right.y);
+        ASSERT_TRUE(WaitFor([&] { return tvix.Text(IDC_COLOR) == ColourText(track::rightZone); }))
+            << tvix.Text(IDC_COLOR);
+        ASSERT_TRUE(WaitFor([&] { return AllBlack(FramePoints(WindowRect(window))); }));
+    }
+
+    // Waits until the notification naming the window has been handled to its end: the class name
+    // is the refresh's last field and the rest of the handling sends to no other thread.
+    void WaitHandled(HWND window, const std::string& className) {
+        ASSERT_TRUE(
+            WaitFor([&] { return Shows(window) && tvix.Text(IDC_CLASS_NAME) == className; }));
+        ASSERT_TRUE(tvix.Responsive());
+    }
+};
+
+TEST_F(TrackingTest, FrameMarksTheTargetAndMovesWithIt) {
+    ASSERT_NO_FATAL_FAILURE(StartTvix());
+    HWND a = W(track::PlainA), b = W(track::PlainB);
+    RECT ra = WindowRect(a), rb = WindowRect(b);
+    std::vector<COLORREF> aFrame = ScreenPixels(FramePoints(ra)),
+                          bFrame = ScreenPixels(FramePoints(rb));
+    std::vector<COLORREF> aInside = ScreenPixels(InsideFramePoints(ra));
+    ASSERT_TRUE(NoneBlack(FramePoints(ra)));
+    ASSERT_TRUE(NoneBlack(FramePoints(rb)));
+
+    ASSERT_NO_FATAL_FAILURE(Enter(a));
+    EXPECT_TRUE(Unchanged(InsideFramePoints(ra), aInside)) << "the frame is 5 pixels wide";
+    EXPECT_TRUE(Unchanged(FramePoints(rb), bFrame));
+
+    ASSERT_NO_FATAL_FAILURE(Enter(b));
+    EXPECT_TRUE(WaitFor([&] { return Unchanged(FramePoints(ra), aFrame); }))
+        << "the old target's pixels come back";
+}
+
+TEST_F(TrackingTest, MovingWithinOneWindowErasesNothing) {
+    ASSERT_NO_FATAL_FAILURE(StartTvix());
+    HWND a = W(track::PlainA);
+    ASSERT_NO_FATAL_FAILURE(Enter(a));
+    Settle();
+    fixture.ResetCounts();
+    for (int step = 0; step < 3; ++step) {
+        for (bool right : {false, true}) {
+            POINT p = ZonePoint(a, right);
+            MoveCursor(p.x, p.y + 10 * step);
+            COLORREF zone = right ? track::rightZone : track::leftZone;
+            ASSERT_TRUE(WaitFor([&] { return tvix.Text(IDC_COLOR) == ColourText(zone); }));
+        }
+    }
+    Settle();
+    // An erase would have repainted the target and every other window with it.
+    EXPECT_EQ(0, fixture.Count(track::PlainA));
+    EXPECT_EQ(0, fixture.Count(track::PlainB));
+    EXPECT_EQ(0, fixture.Count(track::Park));
+    EXPECT_TRUE(AllBlack(FramePoints(WindowRect(a))));
+}
+
+// Redrawing a pop-up's owner does not repaint the pop-up: leaving it must redraw it as well.
+class OwnedPopupTest : public TrackingTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(OwnedPopupTest, LeavingAnOwnedPopupErasesItsFrame) {
+    ASSERT_NO_FATAL_FAILURE(StartTvix());
+    HWND popup = W(track::Popup), next = W(GetParam());
+    ASSERT_EQ(W(track::PlainA), GetParent(popup)) << "GetParent names the owner";
+    RECT r = WindowRect(popup);
+    std::vector<COLORREF> clean = ScreenPixels(FramePoints(r));
+    ASSERT_TRUE(NoneBlack(FramePoints(r)));
+
+    ASSERT_NO_FATAL_FAILURE(Enter(popup));
+    ASSERT_NO_FATAL_FAILURE(Enter(next));
+    Settle();
+    EXPECT_TRUE(WaitFor([&] { return Unchanged(FramePoints(r), clean); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(ToOwnerOrOther, OwnedPopupTest,
+                         ::testing::Values(track::PlainA, track::PlainB),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == track::PlainA ? "ToItsOwner" : "ToAnotherWindow";
+                         });
+
+TEST_F(TrackingTest, EllipticWindowFrameFollowsTheEllipse) {
+    ASSERT_NO_FATAL_FAILURE(StartTvix());
+    HWND ellipse = W(track::Elliptic);
+    RECT r = WindowRect(ellipse);
+    LONG midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
+    // On the ellipse's outline, 2 pixels in: at its ends and half-way round, far from the
+    // rectangle's edges, where only a frame that follows the region reaches.
+    const LONG dx = (r.right - r.left) * 35 / 100, dy = (r.bottom - r.top) * 345 / 1000;
+    std::vector<POINT> outline = {{r.left + 2, midY},     {r.right - 3, midY},
+                                  {midX, r.top + 2},      {midX, r.bottom - 3},
+                                  {midX - dx, midY - dy}, {midX + dx, midY - dy},
+                                  {midX - dx, midY + dy}, {midX + dx, midY + dy}};
+    // Inside the rectangle, outside the ellipse; and inside the ellipse, past the frame.
+    std::vector<POINT> corners = {{r.left + 3, r.top + 3},
+                                  {r.right - 4, r.top + 3},
+                                  {r.left + 3, r.bottom - 4},
+                                  {r.right - 4, r.bottom - 4}};
+    std::vector<POINT> inside = {{r.left + 7, midY}, {midX, r.top + 7}};
+    std::vector<COLORREF> cornersBefore = ScreenPixels(corners);
+    std::vector<COLORREF> insideBefore = ScreenPixels(inside);
+    ASSERT_TRUE(NoneBlack(outline));
+    ASSERT_TRUE(NoneBlack(corners));
+
+    POINT left = ZonePoint(ellipse, false), right = ZonePoint(ellipse, true);
+    MoveCursor(left.x, left.y);
+    ASSERT_TRUE(WaitFor([&] { return Shows(ellipse); }));
+    Settle();
+    MoveCursor(right.x, right.y);
+    EXPECT_TRUE(WaitFor([&] { return AllBlack(outline); }));
+    EXPECT_TRUE(Unchanged(corners, cornersBefore))
+        << "the rectangle's corners are not the window's";
+    EXPECT_TRUE(Unchanged(inside, insideBefore));
+}
+
+TEST_F(TrackingTest, FrozenSpyKeepsTheFrameOnItsTarget) {
+    ASSERT_NO_FATAL_FAILURE(StartTvix());
+    HWND a = W(track::PlainA), b = W(track::PlainB);
+    RECT rb = WindowRect(b);
+    std::vector<COLORREF> bClean = ScreenPixels(FramePoints(rb));
+    ASSERT_NO_FATAL_FAILURE(Enter(a));
+
+    tvix.Click(IDC_HOOK);
+    ASSERT_TRUE(WaitFor([&] { return tvix.Text(IDC_HOOK) == "&Hook"; }));
+    // While frozen, a move over another window of the target's process refreshes the target.
+    // Once the second move's refresh shows, the first move's notification is handled to its end.
+    for (int n = 1; n <= 2; ++n) {
+        fixture.Command(track::CountUserData, track::PlainA);
+        POINT p = ZonePoint(b, n == 2);
+        MoveCursor(p.x, p.y);
+        ASSERT_TRUE(WaitFor([&] { return tvix.Text(IDC_USERDATA) == HexText(n); }));
+    }
+    EXPECT_TRUE(Shows(a));
+    EXPECT_TRUE(AllBlack(FramePoints(WindowRect(a))));
+    EXPECT_TRUE(Unchanged(FramePoints(rb), bClean));
+}
+
+struct SelfCase {
+    DWORD noSpyOnSelf;
+    bool spyTakesItsOwnWindows;
+};
+
+void PrintTo(const SelfCase& c, std::ostream* os) {
+    *os << "NoSpyUnderYourself " << c.noSpyOnSelf;
+}
+
+class SpyOwnWindowsTest : public TrackingTest, public ::testing::WithParamInterface<SelfCase> {};
+
+TEST_P(SpyOwnWindowsTest, NoSpyUnderYourselfDecidesWhetherTheSpyTracksItself) {
+    const SelfCase c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StartTvix({Dword("NoSpyUnderYourself", c.noSpyOnSelf)}));
+    HWND a = W(track::PlainA);
+    RECT ra = WindowRect(a), rd = WindowRect(tvix.Dialog());
+    std::vector<COLORREF> aClean = ScreenPixels(FramePoints(ra));
+    ASSERT_NO_FATAL_FAILURE(Enter(a));
+    std::vector<COLORREF> dialogBefore = ScreenPixels(FramePoints(rd));
+    bool visibleLatched = LatchPushed(tvix, IDC_VISIBLE);
+
+    HWND hook = tvix.Control(IDC_HOOK);
+    if (c.spyTakesItsOwnWindows) {
+        MoveCursorTo(hook);
+        EXPECT_TRUE(WaitFor([&] { return Shows(hook); }));
+        EXPECT_TRUE(WaitFor([&] { return Unchanged(FramePoints(ra), aClean); }));
+        return;
+    }
+    MoveCursor((rd.left + rd.right) / 2, rd.top + 10);
+    MoveCursorTo(tvix.Control(IDC_WINDOW_TEXT));
+    MoveCursorTo(tvix.Control(IDC_EXIT));
+    // The click is handled after every notification that the moves before it caused.
+    tvix.Click(IDC_HOOK);
+    ASSERT_TRUE(WaitFor([&] { return tvix.Text(IDC_HOOK) == "&Hook"; }));
+    EXPECT_TRUE(Shows(a));
+    EXPECT_EQ("TrackZoned", tvix.Text(IDC_CLASS_NAME));
+    EXPECT_EQ(visibleLatched, LatchPushed(tvix, IDC_VISIBLE));
+    EXPECT_TRUE(AllBlack(FramePoints(ra)));
+    EXPECT_TRUE(Unchanged(FramePoints(rd), dialogBefore));
+}
+
+INSTANTIATE_TEST_SUITE_P(Setting, SpyOwnWindowsTest,
+                         ::testing::Values(SelfCase{1, false}, SelfCase{0, true}),
+                         [](const ::testing::TestParamInfo<SelfCase>& info) {
+                             return info.param.noSpyOnSelf ? "SelfIgnored" : "SelfTracked";
+                         });
+
+struct PointCase {
+    const char* what;
+    POINT client; // in the fixture dialog's client area
+    int role;
+    const char* className;
+};
+
+TEST_F(TrackingTest, NotificationsComeFromTheTargetProcess) {
+    ASSERT_NO_FATAL_FAILURE(StartTvix());
+    EXPECT_TRUE(HookLibraryMappedInto(fixture.Id()));
+    const PointCase cases[] = {
+        {"a button inside the group box", {80, 55}, track::ButtonOne, "Button"},
+        {"the other button", {220, 55}, track::ButtonTwo, "Button"},
+        {"the group box between its buttons", {150, 95}, track::Group, "Button"},
+        {"the cover beside the button under it", {145, 195}, track::Cover, "TrackZoned"},
+        {"the button under the cover", {75, 165}, track::CoveredButton, "Button"},
+        {"the dialog itself", {300, 200}, track::Dialog, "#32770"},
+    };
+    HWND dialog = W(track::Dialog);
+    for (const PointCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        POINT p = c.client;
+        ClientToScreen(dialog, &p);
+        MoveCursor(p.x, p.y);
+        HWND expected = W(c.role);
+        EXPECT_TRUE(WaitFor([&] { return Shows(expected); })) << tvix.Text(IDC_HANDLE);
+        EXPECT_TRUE(WaitFor([&] { return tvix.Text(IDC_CLASS_NAME) == c.className; }));
+    }
+}
+
+// The second copy's InstallHooks takes over the notifications; either copy may exit first.
+class TwoCopiesTest : public TrackingTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TwoCopiesTest, SecondCopyTakesOverAndNeitherCrashesWhenTheOtherExits) {
+    const bool firstExitsFirst = GetParam();
+    // Whether a hook of the library is installed now: a process that has handled a mouse move
+    // has the library mapped exactly then.
+    auto hookInstalled = [](const Fixture& f) {
+        HWND park = f.Window(track::Park);
+        LONG moves = f.Count(track::moveCounter + track::Park);
+        MoveCursorTo(park);
+        EXPECT_TRUE(WaitFor([&] { return f.Count(track::moveCounter + track::Park) > moves; }));
+        return HookLibraryMappedInto(f.Id());
+    };
+    // A copy killed earlier in this Wine session would leave its hooks for good.
+    const bool noneBefore = !hookInstalled(fixture);
+    if (!noneBefore) std::printf("A hook of TvixHook was installed before this test.\n");
+
+    Tvix& first = tvix;
+    ASSERT_NO_FATAL_FAILURE(StartTvix());
+    Tvix second;
+    ASSERT_TRUE(second.StartEnglish());
+    HWND a = W(track::PlainA), b = W(track::PlainB);
+
+    POINT p = ZonePoint(a, false);
+    MoveCursor(p.x, p.y);
+    ASSERT_TRUE(WaitFor([&] { return Shows(second, a); }));
+    EXPECT_FALSE(Shows(first, a)) << "the first copy hears nothing more";
+
+    Tvix& leaving = firstExitsFirst ? first : second;
+    Tvix& staying = firstExitsFirst ? second : first;
+    // The caption's close button: the first copy's dialog lies under the second's.
+    PostMessageA(leaving.Dialog(), WM_CLOSE, 0, 0);
+    DWORD code = 1;
+    ASSERT_TRUE(leaving.Process().WaitExit(5000, &code));
+    EXPECT_EQ(0u, code);
+
+    // Moves must harm nobody. The first copy's notifications went to the second's dialog, so it
+    // stays without them; the second copy keeps its own hooks when the first one leaves.
+    for (bool right : {false, true}) {
+        POINT q = ZonePoint(b, right);
+        MoveCursor(q.x, q.y);
+    }
+    if (firstExitsFirst) EXPECT_TRUE(WaitFor([&] { return Shows(second, b); }));
+    EXPECT_FALSE(Shows(first, b));
+    EXPECT_TRUE(staying.Responsive());
+    EXPECT_TRUE(fixture.Process().Running());
+    ASSERT_TRUE(staying.Process().Running());
+    PostMessageA(staying.Dialog(), WM_CLOSE, 0, 0);
+    code = 1;
+    ASSERT_TRUE(staying.Process().WaitExit(5000, &code));
+    EXPECT_EQ(0u, code);
+
+    // Each copy removed its own hooks, whichever held the shared record.
+    Fixture later;
+    ASSERT_TRUE(later.Start("track_windows"));
+    if (noneBefore) EXPECT_FALSE(hookInstalled(later)) << "a copy left its hooks installed";
+}
+
+INSTANTIATE_TEST_SUITE_P(ExitOrder, TwoCopiesTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "FirstExitsFirst" : "SecondExitsFirst";
+                         });
+
+TEST_F(TrackingTest, NotificationForAWindowThatIsGoneDrawsNothing) {
+    ASSERT_NO_FATAL_FAILURE(StartTvix());
+    HWND a = W(track::PlainA);
+    RECT ra = WindowRect(a);
+    std::vector<COLORREF> aClean = ScreenPixels(FramePoints(ra));
+
+    HWND gone = (HWND)fixture.Command(track::MakeDoomed);
+    ASSERT_TRUE(IsWindow(gone));
+    RECT rg = WindowRect(gone);
+    ASSERT_TRUE(fixture.Command(track::Destroy, track::Doomed));
+    ASSERT_TRUE(WaitFor([&] { return NoneBlack(FramePoints(rg)); }));
+    std::vector<COLORREF> place = ScreenPixels(FramePoints(rg));
+
+    struct Case {
+        const char* what;
+        HWND window;
+    };
+    for (const Case& c : {Case{"a destroyed window", gone}, Case{"no window", HWND(0)}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(Enter(a));
+        ASSERT_TRUE(LatchPushed(tvix, IDC_VISIBLE));
+        // As the hook posts it when the window dies between the post and its handling.
+        PostMessageA(tvix.Dialog(), WM_HOOKNOTIFY, (WPARAM)c.window, WM_MOUSEMOVE);
+        ASSERT_NO_FATAL_FAILURE(WaitHandled(c.window, ""));
+        EXPECT_TRUE(WaitFor([&] { return Unchanged(FramePoints(ra), aClean); }))
+            << "the old frame is erased";
+        EXPECT_TRUE(Unchanged(FramePoints(rg), place)) << "nothing is drawn";
+        EXPECT_FALSE(LatchPushed(tvix, IDC_VISIBLE));
+    }
+
+    // A window that dies on the very move the hook reports.
+    HWND doomed = (HWND)fixture.Command(track::MakeDoomed);
+    Settle();
+    MoveCursorTo(doomed);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(doomed); }));
+    EXPECT_EQ(1, fixture.Count(track::moveCounter + track::Doomed));
+    EXPECT_TRUE(tvix.Responsive());
+    ASSERT_NO_FATAL_FAILURE(Enter(W(track::PlainB)));
+}
+
+} // namespace

@@ -1,0 +1,143 @@
+// The notification handler's branches that only its own state shows: the wheel, no window,
+// SameProcess.
+#include "app/SelectionFrame.h"
+#include "app/SpyState.h"
+#include "app/TargetTracking.h"
+#include "tests/support/FrameSupport.h"
+#include "tests/support/TestSupport.h"
+#include <gtest/gtest.h>
+
+using namespace tvixtest;
+
+namespace {
+
+const char plainClass[] = "TrackingPlain";
+
+// Reads the frame straight from the window's own pixels, before its thread paints anything.
+bool FramedInItsPixels(HWND w) {
+    RECT r = WindowRect(w);
+    HDC dc = GetWindowDC(w);
+    bool black = true;
+    for (const POINT& p : FramePoints(r))
+        black = black && GetPixel(dc, p.x - r.left, p.y - r.top) == RGB(0, 0, 0);
+    ReleaseDC(w, dc);
+    return black;
+}
+
+bool Pushed(HWND button) {
+    return (SendMessageA(button, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
+}
+
+class TargetTrackingTest : public ::testing::Test {
+  protected:
+    HWND dialog = 0, a = 0, b = 0;
+    HWND topmost = 0, visible = 0, enabled = 0;
+
+    static void SetUpTestSuite() {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(0);
+        wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
+        wc.lpszClassName = plainClass;
+        RegisterClassA(&wc);
+    }
+
+    void SetUp() override {
+        dialog = Make(WS_POPUP | WS_VISIBLE, 20, 20, 300, 100, 0);
+        a = Make(WS_POPUP | WS_VISIBLE, 500, 200, 200, 150, 0);
+        b = Make(WS_POPUP | WS_VISIBLE, 750, 200, 200, 150, 0);
+        topmost = Make(WS_CHILD | WS_VISIBLE, 10, 10, 60, 30, dialog, "Button");
+        visible = Make(WS_CHILD | WS_VISIBLE, 80, 10, 60, 30, dialog, "Button");
+        enabled = Make(WS_CHILD | WS_VISIBLE, 150, 10, 60, 30, dialog, "Button");
+        SpyState& s = spyState;
+        s = BuiltInSpyState();
+        s.spying = 1;
+        s.noSpyOnSelf = 0; // the test's own windows are the targets
+        s.hTopmostButton = topmost;
+        s.hVisibleButton = visible;
+        s.hEnableButton = enabled;
+        PumpMessages(0);
+    }
+
+    void TearDown() override {
+        spyState = BuiltInSpyState();
+        DestroyWindow(a);
+        DestroyWindow(b);
+        DestroyWindow(dialog);
+    }
+
+    static HWND Make(DWORD style, int x, int y, int w, int h, HWND parent,
+                     const char* className = plainClass) {
+        return CreateWindowExA(WS_EX_TOPMOST * !parent, className, "", style, x, y, w, h, parent, 0,
+                               GetModuleHandleA(0), 0);
+    }
+
+    // A was framed at the last refresh, as after a move over it.
+    void FrameA() {
+        spyState.hTarget = spyState.hFramed = a;
+        DrawSelectionFrame(a);
+        ASSERT_TRUE(FramedInItsPixels(a));
+    }
+
+    // Lets this thread repaint what was invalidated.
+    static void Repaint(HWND w) { RedrawWindow(w, 0, 0, RDW_UPDATENOW | RDW_ALLCHILDREN); }
+};
+
+TEST_F(TargetTrackingTest, WheelRepaintsEverythingAndGoesNoFurther) {
+    ASSERT_NO_FATAL_FAILURE(FrameA());
+
+    EXPECT_EQ(1, OnHookNotify(dialog, b, WM_MOUSEWHEEL));
+
+    EXPECT_EQ(b, spyState.hTarget);
+    EXPECT_EQ(a, spyState.hFramed) << "the frame's owner stays for the next erase";
+    EXPECT_FALSE(FramedInItsPixels(b));
+    Repaint(a);
+    EXPECT_FALSE(FramedInItsPixels(a)) << "the whole screen was repainted";
+
+    // The next move over the same window erases again and frames it.
+    EXPECT_EQ(0, OnHookNotify(dialog, b, WM_MOUSEMOVE));
+    EXPECT_EQ(b, spyState.hFramed);
+    EXPECT_TRUE(FramedInItsPixels(b));
+}
+
+TEST_F(TargetTrackingTest, NoWindowClearsTheTargetAndTheLatches) {
+    ASSERT_NO_FATAL_FAILURE(FrameA());
+    for (HWND button : {topmost, visible, enabled})
+        SendMessageA(button, BM_SETSTATE, 1, 0);
+    spyState.topmostLatched = spyState.visibleLatched = spyState.enableLatched = 1;
+
+    EXPECT_EQ(0, OnHookNotify(dialog, 0, WM_MOUSEMOVE));
+
+    EXPECT_EQ(HWND(0), spyState.hTarget);
+    EXPECT_EQ(HWND(0), spyState.hFramed);
+    EXPECT_EQ(0, spyState.topmostLatched);
+    EXPECT_EQ(0, spyState.visibleLatched);
+    EXPECT_EQ(0, spyState.enableLatched);
+    for (HWND button : {topmost, visible, enabled})
+        EXPECT_FALSE(Pushed(button));
+    Repaint(a);
+    EXPECT_FALSE(FramedInItsPixels(a)) << "the old frame is erased";
+}
+
+TEST_F(TargetTrackingTest, SameProcessNeedsTwoWindowsOfOneProcess) {
+    HWND gone = Make(WS_POPUP, 0, 0, 10, 10, 0);
+    DestroyWindow(gone);
+    struct Case {
+        const char* what;
+        HWND first, second;
+        int expected;
+    };
+    const Case cases[] = {
+        {"two windows of this process", a, b, 1},
+        {"a window and its child", dialog, visible, 1},
+        {"a window and the desktop of another process", a, GetDesktopWindow(), 0},
+        {"a destroyed window", a, gone, 0},
+        {"a destroyed window first", gone, a, 0},
+        {"no window", HWND(0), a, 0},
+        {"no window twice", HWND(0), HWND(0), 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, SameProcess(c.first, c.second)) << c.what;
+}
+
+} // namespace
