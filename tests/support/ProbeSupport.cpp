@@ -13,18 +13,6 @@ constexpr UINT hookNotifyMessage = WM_USER + 6;
 typedef HHOOK(__cdecl* InstallHooksFn)(HWND);
 typedef BOOL(__cdecl* UninstallHooksFn)();
 
-struct ControlSearch {
-    int id;
-    HWND found;
-};
-
-BOOL CALLBACK MatchControl(HWND window, LPARAM parameter) {
-    ControlSearch* search = reinterpret_cast<ControlSearch*>(parameter);
-    if (GetDlgCtrlID(window) != search->id) return TRUE;
-    search->found = window;
-    return FALSE;
-}
-
 BOOL CALLBACK CollectWindow(HWND window, LPARAM parameter) {
     reinterpret_cast<std::vector<HWND>*>(parameter)->push_back(window);
     return TRUE;
@@ -117,9 +105,7 @@ std::vector<HWND> AllThreadWindows(DWORD threadId) {
 }
 
 HWND DialogControl(HWND dialog, int id) {
-    ControlSearch search = {id, 0};
-    EnumChildWindows(dialog, MatchControl, (LPARAM)&search);
-    return search.found;
+    return FindDescendant(dialog, id);
 }
 
 int SubclassedBox(HWND dialog) {

@@ -190,6 +190,22 @@ HWND FindProcessWindow(DWORD processId, const char* className, const char* capti
     return search.found;
 }
 
+HWND FindDescendant(HWND parent, int id) {
+    ControlSearch search = {id, 0};
+    EnumChildWindows(parent, MatchControl, (LPARAM)&search);
+    return search.found;
+}
+
+void RegisterPlainTestClass(const char* name) {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(0);
+    wc.hCursor = LoadCursor(0, IDC_ARROW);
+    wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
+    wc.lpszClassName = name;
+    RegisterClassA(&wc);
+}
+
 std::vector<HWND> ThreadWindows(DWORD threadId) {
     std::vector<HWND> windows;
     EnumThreadWindows(threadId, CollectWindow, (LPARAM)&windows);
@@ -243,9 +259,7 @@ bool Tvix::StartEnglish(const std::vector<SettingValue>& overrides) {
 }
 
 HWND Tvix::Control(int id) const {
-    ControlSearch search = {id, 0};
-    EnumChildWindows(dialog_, MatchControl, (LPARAM)&search);
-    return search.found;
+    return FindDescendant(dialog_, id);
 }
 
 std::string Tvix::Text(int id) const {

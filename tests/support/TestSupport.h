@@ -117,6 +117,11 @@ private:
     HWND control_ = 0;
 };
 
+// The first window below the parent, at any depth, with the control identifier.
+HWND FindDescendant(HWND parent, int id);
+// Registers a class of this program with the default procedure and a white background.
+void RegisterPlainTestClass(const char* name);
+
 // Finds a top-level window of the process whose class and caption match (null matches any).
 HWND FindProcessWindow(DWORD processId, const char* className, const char* caption = nullptr);
 std::vector<HWND> ThreadWindows(DWORD threadId);

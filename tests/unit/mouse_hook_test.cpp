@@ -1,6 +1,7 @@
 // The exported mouse hook called directly and from a real hook chain: what it posts, what it passes
 // on.
 #include "hook/TvixHook.h"
+#include "tests/support/TestSupport.h"
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -26,12 +27,7 @@ class MouseHookTest : public ::testing::Test {
     Target t = {};
 
     static void SetUpTestSuite() {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(0);
-        wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
-        wc.lpszClassName = plainClass;
-        RegisterClassA(&wc);
+        tvixtest::RegisterPlainTestClass(plainClass);
         mouseProc = (TvixMouseProc)GetProcAddress(LoadLibraryA("TvixHook.dll"), "MouseProc");
     }
 

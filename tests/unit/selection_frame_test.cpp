@@ -1,6 +1,7 @@
 // The selection frame on the test's own windows: its pixels, its shape, its release of GDI objects.
 #include "app/SelectionFrame.h"
 #include "tests/support/FrameSupport.h"
+#include "tests/support/TestSupport.h"
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -59,12 +60,7 @@ class SelectionFrameTest : public ::testing::Test {
     HWND top = 0, child = 0;
 
     static void SetUpTestSuite() {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(0);
-        wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
-        wc.lpszClassName = plainClass;
-        RegisterClassA(&wc);
+        tvixtest::RegisterPlainTestClass(plainClass);
     }
 
     void SetUp() override {

@@ -34,12 +34,7 @@ class TargetTrackingTest : public ::testing::Test {
     HWND topmost = 0, visible = 0, enabled = 0;
 
     static void SetUpTestSuite() {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(0);
-        wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
-        wc.lpszClassName = plainClass;
-        RegisterClassA(&wc);
+        tvixtest::RegisterPlainTestClass(plainClass);
     }
 
     void SetUp() override {

@@ -1,5 +1,6 @@
 // The window the spy shows for a screen point, on real windows: the descent and the sibling scan.
 #include "hook/WindowAtPoint.h"
+#include "tests/support/TestSupport.h"
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -208,12 +209,7 @@ const Case cases[] = {
 class WindowAtPointTest : public ::testing::TestWithParam<Case> {
   protected:
     static void SetUpTestSuite() {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(0);
-        wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
-        wc.lpszClassName = plainClass;
-        RegisterClassA(&wc);
+        tvixtest::RegisterPlainTestClass(plainClass);
     }
 };
 
