@@ -5,8 +5,6 @@
 #include "tests/support/CursorSupport.h"
 #include "tests/support/TestSupport.h"
 #include <gtest/gtest.h>
-#include <functional>
-#include <vector>
 
 using namespace tvixtest;
 
@@ -90,9 +88,8 @@ const Latch latches[] = {
 class PanelTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        // The cursor waits where the dialog will be: no fixture window appears under it, and
-        // none becomes the target.
-        MoveCursorSteady(150, 150);
+        // Both starts park the cursor in the desktop's corner: no fixture window is under it,
+        // and none becomes the target before a test aims at one.
         ASSERT_TRUE(targets.Start("panel_targets"));
         ASSERT_TRUE(Start());
     }
@@ -504,7 +501,7 @@ TEST_P(PanelButtonTest, PanelButtonResizesTheDialogByThePanelStrip) {
     MoveCursorSteady(grip.x, grip.y);
     LeftDown();
     for (int step = 1; step <= 4; ++step)
-        MoveCursor(grip.x + 10 * step, grip.y + 8 * step);
+        MoveCursor(grip.x + 10 * step, grip.y + 8 * step, false);
     LeftUp();
     ASSERT_TRUE(WaitFor([&] {
         GUITHREADINFO info = GuiInfo(dialog);
