@@ -28,11 +28,14 @@ LRESULT HandOn(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
     return CallWindowProcA(spyState.buttonProc, button, message, wParam, lParam);
 }
 
+// Held down, the button is pushed in over it and released off it. Not held, it shows its flag:
+// a move handled late may find the cursor gone on, and the look must not drop a flag that is on.
 LRESULT OnMouseMove(HWND button, LONG& flag, WPARAM wParam, LPARAM lParam) {
+    bool held = GetCapture() == button;
     if (!CursorIsOver(button))
-        SetLook(button, 0);
+        SetLook(button, held ? 0 : flag);
     else
-        SetLook(button, GetCapture() == button && flag == 0 ? 1 : flag);
+        SetLook(button, held && flag == 0 ? 1 : flag);
     return HandOn(button, WM_MOUSEMOVE, wParam, lParam);
 }
 
@@ -64,7 +67,10 @@ LRESULT CALLBACK PanelButtonProc(HWND button, UINT message, WPARAM wParam, LPARA
     if (!flag) return HandOn(button, message, wParam, lParam);
     switch (message) {
     case WM_MOUSEMOVE: return OnMouseMove(button, *flag, wParam, lParam);
-    case WM_LBUTTONDOWN: OnButtonDown(button, *flag); return 1;
+    // The second press of a double click is a press too: handed on, the Button class would take
+    // it for its own click and, once the capture goes, draw a button that is on as released.
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: OnButtonDown(button, *flag); return 1;
     case WM_LBUTTONUP: OnButtonUp(button, *flag); return 1;
     case WM_KEYDOWN:
         if (wParam == VK_SPACE) SetLook(button, *flag);
