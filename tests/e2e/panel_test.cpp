@@ -2,7 +2,6 @@
 // button, clicked and keyed on Tvix's own dialog, acting on windows of the fixture process.
 #include "res/resource.h"
 #include "tests/fixture/PanelRoles.h"
-#include "tests/support/CursorSupport.h"
 #include "tests/support/TestSupport.h"
 #include <gtest/gtest.h>
 
@@ -101,7 +100,7 @@ class PanelTest : public ::testing::Test {
 
     // While spying: the cursor rests on the window until the pages show it.
     void Aim(int role, const char* caption) {
-        MoveCursorSteadyTo(Window(role));
+        MoveCursorTo(Window(role));
         ASSERT_TRUE(WaitFor([&] { return tvix.Text(IDC_WINDOW_TEXT) == caption; })) << caption;
     }
 
@@ -115,7 +114,7 @@ class PanelTest : public ::testing::Test {
     // only when they handle the release, so the cursor must not go on before.
     void Click(int id) {
         HWND button = Button(id);
-        MoveCursorSteadyTo(button);
+        MoveCursorTo(button);
         LeftDown();
         ASSERT_TRUE(WaitFor([&] { return GuiInfo(tvix.Dialog()).hwndCapture == button; }));
         LeftUp();
@@ -124,11 +123,11 @@ class PanelTest : public ::testing::Test {
 
     // A press on the button released beside it: the button takes the focus, nothing flips.
     void FocusWithoutFlip(HWND button) {
-        MoveCursorSteadyTo(button);
+        MoveCursorTo(button);
         LeftDown();
         ASSERT_TRUE(WaitFor([&] { return GuiInfo(tvix.Dialog()).hwndCapture == button; }));
         POINT beside = BesideButton(button);
-        MoveCursorSteady(beside.x, beside.y);
+        MoveCursor(beside.x, beside.y);
         LeftUp();
         ASSERT_TRUE(WaitFor([&] {
             GUITHREADINFO info = GuiInfo(tvix.Dialog());
@@ -222,7 +221,7 @@ TEST_F(PanelTest, DoubleClickFlipsTwiceAndLeavesTheLookOnTheFlag) {
     HWND plain = Window(Plain);
     HWND button = Button(IDC_ENABLE);
     ASSERT_TRUE(WaitFor([&] { return Pushed(button); }));
-    MoveCursorSteadyTo(button);
+    MoveCursorTo(button);
     LeftClick();
     LeftClick();
     // The cursor stays put: a move over the button would set the look from the flag again.
@@ -250,7 +249,7 @@ TEST_F(PanelTest, SpyingWithThePanelShownEachWindowSetsTheThreeLooks) {
     };
     for (const Stop& stop : stops) {
         SCOPED_TRACE(stop.caption);
-        MoveCursorSteadyTo(Window(stop.role));
+        MoveCursorTo(Window(stop.role));
         EXPECT_TRUE(WaitFor([&] {
             return tvix.Text(IDC_WINDOW_TEXT) == stop.caption && LooksNow() == stop.expected;
         }));
@@ -259,7 +258,7 @@ TEST_F(PanelTest, SpyingWithThePanelShownEachWindowSetsTheThreeLooks) {
     // visible window as on again.
     Click(IDC_VISIBLE);
     ASSERT_TRUE(WaitFor([&] { return !IsVisible(Window(Other)) && !Pushed(Button(IDC_VISIBLE)); }));
-    MoveCursorSteadyTo(Window(Plain));
+    MoveCursorTo(Window(Plain));
     EXPECT_TRUE(WaitFor([&] {
         return tvix.Text(IDC_WINDOW_TEXT) == plainCaption && LooksNow() == Looks{false, true, true};
     }));
@@ -284,7 +283,7 @@ TEST_F(PanelTest, WhileFrozenTheFlipsHold) {
         ASSERT_EQ(before, latch.state(plain));
         ASSERT_EQ(before, latch.state(Window(Other)));
         LONG moves = targets.Count(Counter(Other, SeenMouseMove));
-        MoveCursorSteadyTo(Window(Other));
+        MoveCursorTo(Window(Other));
         // Once the fixture saw the move, its notification reaches Tvix before the next click.
         ASSERT_TRUE(WaitFor([&] { return targets.Count(Counter(Other, SeenMouseMove)) > moves; }));
 
@@ -317,9 +316,9 @@ TEST_F(PanelTest, PressReleasedOffTheButtonNeitherFlipsNorActs) {
 
         // Moving over the button without a press shows its flag (from beside it: the move
         // causes no notification for a fixture window, which would set the look as well).
-        MoveCursorSteady(beside.x, beside.y);
+        MoveCursor(beside.x, beside.y);
         ForceLook(button, !c.flag);
-        MoveCursorSteadyTo(button);
+        MoveCursorTo(button);
         EXPECT_TRUE(WaitFor([&] { return Pushed(button) == c.flag; }));
 
         // Held down, the button is pushed in over it and released off it, whatever the flag.
@@ -327,12 +326,12 @@ TEST_F(PanelTest, PressReleasedOffTheButtonNeitherFlipsNorActs) {
         EXPECT_TRUE(WaitFor([&] { return GuiInfo(tvix.Dialog()).hwndCapture == button; }));
         EXPECT_TRUE(WaitFor([&] { return Pushed(button); }));
         for (int round = 0; round < 2; ++round) {
-            MoveCursorSteady(beside.x, beside.y);
+            MoveCursor(beside.x, beside.y);
             EXPECT_TRUE(WaitFor([&] { return !Pushed(button); })) << "off, round " << round;
-            MoveCursorSteadyTo(button);
+            MoveCursorTo(button);
             EXPECT_TRUE(WaitFor([&] { return Pushed(button); })) << "on, round " << round;
         }
-        MoveCursorSteady(beside.x, beside.y);
+        MoveCursor(beside.x, beside.y);
         EXPECT_TRUE(WaitFor([&] { return !Pushed(button); }));
 
         LeftUp();
@@ -351,7 +350,7 @@ TEST_F(PanelTest, MoveHandledAfterTheCursorLeftKeepsTheLookOnTheFlag) {
     // A busy Tvix handles a move over the button when the cursor has gone on: with no press
     // held, the button shows its flag all the same.
     POINT off = BesideButton(topmost);
-    MoveCursorSteady(off.x, off.y);
+    MoveCursor(off.x, off.y);
     DWORD_PTR result = 0;
     SendMessageTimeoutA(topmost, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5), SMTO_ABORTIFHUNG, 2000,
                         &result);
@@ -386,7 +385,7 @@ TEST_F(PanelTest, CommandFlipsOnlyWhileTheButtonHasTheFocus) {
 
     // Another control has the focus: the look is set again from the flag, nothing else.
     HWND edit = Button(IDC_WINDOW_TEXT);
-    ClickSteady(edit);
+    ClickWindow(edit);
     ASSERT_TRUE(WaitFor([&] { return GuiInfo(tvix.Dialog()).hwndFocus == edit; }));
     ForceLook(button, true);
     SendCommand(IDC_TOPMOST);
@@ -436,7 +435,7 @@ TEST_F(PanelTest, HungTargetNeverHoldsUpTheButtons) {
     Aim(panelfx::Plain, panelfx::plainCaption);
     HWND plain = Window(panelfx::Plain);
     // The cursor leaves the fixture's windows while the fixture still answers.
-    MoveCursorSteadyTo(Button(IDC_MINIMIZE));
+    MoveCursorTo(Button(IDC_MINIMIZE));
     targets.Hang(8000);
     ASSERT_TRUE(WaitFor([&] { return !Answers(plain, 50); }));
 
@@ -446,7 +445,7 @@ TEST_F(PanelTest, HungTargetNeverHoldsUpTheButtons) {
     for (int id : buttons) {
         SCOPED_TRACE(id);
         HWND button = Button(id);
-        MoveCursorSteadyTo(button);
+        MoveCursorTo(button);
         LeftDown();
         ASSERT_TRUE(WaitFor([&] { return GuiInfo(tvix.Dialog()).hwndCapture == button; }));
         DWORD start = GetTickCount();
@@ -470,7 +469,7 @@ TEST_F(PanelTest, BrieflyBusyTargetStillTakesTheFlips) {
     Aim(panelfx::Plain, panelfx::plainCaption);
     HWND plain = Window(panelfx::Plain);
     // The cursor leaves the fixture's windows while the fixture still answers.
-    MoveCursorSteadyTo(Button(IDC_TOPMOST));
+    MoveCursorTo(Button(IDC_TOPMOST));
     targets.Hang(1500);
     ASSERT_TRUE(WaitFor([&] { return !Answers(plain, 50); }));
     for (const Latch& latch : latches)
@@ -498,7 +497,7 @@ TEST_P(PanelButtonTest, PanelButtonResizesTheDialogByThePanelStrip) {
     const RECT placed = WindowRect(dialog);
     POINT grip = {(placed.left + placed.right) / 2, placed.top + GetSystemMetrics(SM_CYDLGFRAME) +
                                                         GetSystemMetrics(SM_CYCAPTION) / 2};
-    MoveCursorSteady(grip.x, grip.y);
+    MoveCursor(grip.x, grip.y);
     LeftDown();
     for (int step = 1; step <= 4; ++step)
         MoveCursor(grip.x + 10 * step, grip.y + 8 * step, false);
@@ -543,7 +542,7 @@ TEST_F(PanelTest, SystemCommandResetsThePanelLookOnlyWhileItHasTheFocus) {
         if (c.panelHasFocus) {
             FocusWithoutFlip(panel);
         } else {
-            ClickSteady(edit);
+            ClickWindow(edit);
             ASSERT_TRUE(WaitFor([&] { return GuiInfo(tvix.Dialog()).hwndFocus == edit; }));
         }
         ForceLook(panel, false);

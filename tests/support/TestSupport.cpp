@@ -352,38 +352,94 @@ void SendKey(WORD vk, bool up) {
 
 } // namespace
 
-// Under Wine the X server tells a program about the pointer with crossing and motion events that
-// it turns into mouse input when it gets round to them; one that arrives late carries an old
-// position and lands between a button's press and release. So a move counts as done only once
-// the program under the cursor is idle and the cursor is still where it was put.
-void SettleInputAt(POINT point) {
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        DWORD process = 0;
-        GetWindowThreadProcessId(WindowFromPoint(point), &process);
-        if (process && process != GetCurrentProcessId()) {
-            HANDLE handle = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, process);
-            if (handle) {
-                WaitForInputIdle(handle, 1000);
-                CloseHandle(handle);
-            }
-        }
-        // X events have no completion signal: give a late one a moment to show itself.
-        PumpMessages(20);
-        POINT at;
-        if (GetCursorPos(&at) && at.x == point.x && at.y == point.y) return;
-        MoveCursor(point.x, point.y, false);
-    }
+// Under Wine's virtual desktop each move of the pointer is reported back as input twice more:
+// at once by the desktop's process with the position the cursor came from, and by the process
+// whose window is under the cursor with the new position, once its thread is idle. Whichever
+// comes last wins, so a plain move sometimes leaves the cursor where it was, and a late report
+// can land between a button's press and release. A settled move waits for both reports, then
+// puts the cursor on the point once more (which moves nothing when it is there already).
+namespace {
+
+// Marks this driver's own moves in the cursor's history, to tell them from the reports.
+constexpr ULONG_PTR ownMoveTag = 0x7456584D;
+// The desktop's report comes at once; it is not waited for longer than this.
+constexpr DWORD desktopReportMs = 300;
+
+void SendTaggedMove(POINT to) {
+    int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    // Normalised coordinates: the smallest value that lands on the pixel.
+    input.mi.dx = (LONG)(((LONGLONG)to.x * 65536 + width - 1) / width);
+    input.mi.dy = (LONG)(((LONGLONG)to.y * 65536 + height - 1) / height);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    input.mi.dwExtraInfo = ownMoveTag;
+    SendInput(1, &input, sizeof input);
 }
 
-void MoveCursor(int x, int y, bool settle) {
-    int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-    // Normalised coordinates: the smallest value that lands on the pixel.
-    LONG dx = (LONG)(((LONGLONG)x * 65536 + width - 1) / width);
-    LONG dy = (LONG)(((LONGLONG)y * 65536 + height - 1) / height);
-    SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, dx, dy);
-    POINT at;
-    WaitFor([&] { return GetCursorPos(&at) && at.x == x && at.y == y; }, 1000);
-    if (settle) SettleInputAt(POINT{x, y});
+// Whether some program's window (not the bare desktop) lies under the point.
+bool ProgramWindowAt(POINT point) {
+    HWND window = WindowFromPoint(point);
+    return window && window != GetDesktopWindow() && GetAncestor(window, GA_ROOT) != GetDesktopWindow();
+}
+
+bool Same(const MOUSEMOVEPOINT& entry, POINT point) {
+    return entry.x == point.x && entry.y == point.y;
+}
+
+bool IsOwnMoveTo(const MOUSEMOVEPOINT& entry, POINT to, DWORD since) {
+    // The history's times may lag this clock by a millisecond or two.
+    return Same(entry, to) && entry.dwExtraInfo == ownMoveTag && (LONG)(entry.time - since) >= -5;
+}
+
+// The cursor's history from its latest entry at the point backwards, newest first.
+int HistoryFrom(POINT point, MOUSEMOVEPOINT (&history)[16]) {
+    MOUSEMOVEPOINT at = {};
+    at.x = point.x;
+    at.y = point.y;
+    int count = GetMouseMovePointsEx(sizeof at, &at, history, 16, GMMP_USE_DISPLAY_POINTS);
+    return count < 0 ? 0 : count;
+}
+
+// Someone else reported the new point after this driver's move there.
+bool ReportedAfterOwnMove(POINT to, DWORD since) {
+    MOUSEMOVEPOINT history[16];
+    int count = HistoryFrom(to, history);
+    for (int i = 0; i < count; ++i) {
+        if (IsOwnMoveTo(history[i], to, since)) return false;
+        if (Same(history[i], to)) return true;
+    }
+    return false;
+}
+
+// Someone reported the old point after this driver's move away from it.
+bool OldPointReportedAfter(POINT from, POINT to, DWORD since) {
+    MOUSEMOVEPOINT history[16];
+    int count = HistoryFrom(from, history);
+    for (int i = 1; i < count; ++i)
+        if (IsOwnMoveTo(history[i], to, since)) return true;
+    return false;
+}
+
+bool CursorAt(POINT point) {
+    POINT now;
+    return GetCursorPos(&now) && now.x == point.x && now.y == point.y;
+}
+
+} // namespace
+
+bool MoveCursor(int x, int y, bool settle) {
+    POINT to = {x, y}, from = {};
+    if (!GetCursorPos(&from) || (from.x == x && from.y == y)) return CursorAt(to);
+    DWORD since = GetTickCount();
+    SendTaggedMove(to);
+    if (settle) {
+        WaitFor([&] { return OldPointReportedAfter(from, to, since); }, desktopReportMs);
+        if (ProgramWindowAt(to)) WaitFor([&] { return ReportedAfterOwnMove(to, since); }, 2000);
+        // Whichever report came last, this puts the cursor back on the point.
+        SendTaggedMove(to);
+    }
+    return WaitFor([&] { return CursorAt(to); }, 2000);
 }
 
 void ParkCursor() {
@@ -395,9 +451,9 @@ POINT CenterOf(HWND window) {
     return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
-void MoveCursorTo(HWND window) {
+bool MoveCursorTo(HWND window) {
     POINT c = CenterOf(window);
-    MoveCursor(c.x, c.y);
+    return MoveCursor(c.x, c.y);
 }
 
 void LeftDown() {

@@ -128,14 +128,14 @@ std::vector<HWND> ThreadWindows(DWORD threadId);
 
 // ---- Input --------------------------------------------------------------------------------
 
-// Moves the real cursor; with settle, waits until the program under it has handled the move
-// (a click right after a move can otherwise be lost under Wine).
-void MoveCursor(int x, int y, bool settle = true);
-void SettleInputAt(POINT point);
+// Moves the real cursor. A settled move waits until the programs concerned have reported the
+// move back (under Wine a late report can otherwise move the cursor back, or land between a
+// button's press and release); true when the cursor is on the point in the end.
+bool MoveCursor(int x, int y, bool settle = true);
 // Puts the cursor in the desktop's bottom-right corner, where no test window lies: a window that
 // appears under the cursor gets crossing events that can arrive late with a stale position.
 void ParkCursor();
-void MoveCursorTo(HWND window);           // the centre of its window rectangle
+bool MoveCursorTo(HWND window); // the centre of its window rectangle
 POINT CenterOf(HWND window);
 void LeftDown();
 void LeftUp();
