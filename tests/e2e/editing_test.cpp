@@ -25,8 +25,6 @@ LONG Width(HWND window) {
 class EditingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Away from the fixture's windows, so that no late move over one of them retargets Tvix.
-        MoveCursor(1270, 1010);
         ASSERT_TRUE(fixture.Start("pages_edit"));
         popup = fixture.Window(PagesEditPopup);
         child = fixture.Window(PagesEditChild);

@@ -38,8 +38,6 @@ const Notation notations[] = {
 class RefreshTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Away from the fixture's windows, so that no late move over one of them retargets Tvix.
-        MoveCursor(1270, 1010);
         ASSERT_TRUE(fixture.Start("pages_props"));
     }
     void TearDown() override { EXPECT_TRUE(CloseTvix(tvix)); }

@@ -25,13 +25,13 @@ void MoveCursorSteadily(int x, int y) {
     // Under Wine the X pointer can lag behind or miss a move; more than 100 ms after a move the
     // cursor then snaps back to where the X pointer is. The move counts once the cursor has stayed
     // at the point for longer than that, and is sent again whenever it snaps away.
-    MoveCursor(x, y);
+    MoveCursor(x, y, false);
     DWORD since = GetTickCount();
     WaitFor([&] {
         POINT at;
         GetCursorPos(&at);
         if (at.x != x || at.y != y) {
-            MoveCursor(x, y);
+            MoveCursor(x, y, false);
             since = GetTickCount();
             return false;
         }
