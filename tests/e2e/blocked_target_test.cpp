@@ -27,7 +27,8 @@ TEST(BlockedTargetTest, AHungTargetNeverFreezesTvixAndTheNextHealthyWindowShowsA
     HWND hung = fixture.Window(PagesHung), neighbour = fixture.Window(PagesNeighbour);
     ASSERT_TRUE(hung && neighbour);
     Tvix tvix;
-    ASSERT_TRUE(tvix.StartEnglish());
+    // No frames from tracking: the only frame is the one a style change draws.
+    ASSERT_TRUE(tvix.StartEnglish({Dword("SelectionRectFlag", 0)}));
 
     ASSERT_TRUE(SpyOn(tvix, hung));
     ASSERT_EQ("Hung target", tvix.Text(IDC_WINDOW_TEXT));
@@ -39,7 +40,9 @@ TEST(BlockedTargetTest, AHungTargetNeverFreezesTvixAndTheNextHealthyWindowShowsA
     fixture.Hang(hangMs);
     const DWORD hangStart = GetTickCount();
     ASSERT_TRUE(WaitFor([&] { return !Answers(hung, 50); }, 2000));
-    auto stillHung = [&] { return GetTickCount() - hangStart < hangMs - 1000 && !Answers(hung, 50); };
+    auto stillHung = [&] {
+        return GetTickCount() - hangStart < hangMs - 1000 && !Answers(hung, 50);
+    };
 
     POINT over = CenterOf(neighbour);
     for (int step = 0; step < 3; ++step) {
@@ -50,7 +53,14 @@ TEST(BlockedTargetTest, AHungTargetNeverFreezesTvixAndTheNextHealthyWindowShowsA
     EXPECT_TRUE(WaitForText(tvix, IDC_WINDOW_TEXT, "", 3000)) << tvix.Text(IDC_WINDOW_TEXT);
     EXPECT_EQ(HexText((DWORD)(DWORD_PTR)hung), tvix.Text(IDC_HANDLE));
 
-    // Editing it is bounded as well: a new title, then a style.
+    const RECT r = WindowRect(hung);
+    const int midY = (r.top + r.bottom) / 2;
+    const POINT onFrame[] = {{r.left + 2, midY}, {r.right - 3, midY}};
+    for (POINT p : onFrame)
+        EXPECT_FALSE(IsBlackPixel(p.x, p.y));
+
+    // Editing it is bounded as well: a new title, then a style, after which the window is framed
+    // although it cannot repaint.
     ASSERT_TRUE(ClickToFocus(tvix.Control(IDC_WINDOW_TEXT)));
     TypeText("x");
     EXPECT_TRUE(WaitForText(tvix, IDC_WINDOW_TEXT, "x"));
@@ -61,6 +71,13 @@ TEST(BlockedTargetTest, AHungTargetNeverFreezesTvixAndTheNextHealthyWindowShowsA
     ASSERT_NE(names.end(), tabStop);
     ClickListItem(list, (int)(tabStop - names.begin()), true);
     EXPECT_TRUE(KeepsAnswering(tvix, 1000));
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            for (POINT p : onFrame)
+                if (!IsBlackPixel(p.x, p.y)) return false;
+            return true;
+        },
+        2000));
     ASSERT_TRUE(stillHung());
 
     // Spying again, the healthy neighbour shows normally while the other window still hangs.
@@ -68,7 +85,8 @@ TEST(BlockedTargetTest, AHungTargetNeverFreezesTvixAndTheNextHealthyWindowShowsA
     ASSERT_TRUE(WaitForText(tvix, IDC_HOOK, "&Unhook"));
     ASSERT_TRUE(SpyOn(tvix, neighbour, POINT{over.x, over.y + 30}));
     EXPECT_EQ("Healthy neighbour", tvix.Text(IDC_WINDOW_TEXT));
-    EXPECT_EQ(std::to_string(pagesNeighbourRect.right - pagesNeighbourRect.left), tvix.Text(IDC_WIDTH));
+    EXPECT_EQ(std::to_string(pagesNeighbourRect.right - pagesNeighbourRect.left),
+              tvix.Text(IDC_WIDTH));
     EXPECT_EQ("TvixPagesPlain", tvix.Text(IDC_CLASS_NAME));
     EXPECT_TRUE(stillHung()) << "the hung target woke up before the next one was shown";
     EXPECT_TRUE(CloseTvix(tvix));

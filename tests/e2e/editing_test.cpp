@@ -23,7 +23,7 @@ LONG Width(HWND window) {
 }
 
 class EditingTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(fixture.Start("pages_edit"));
         popup = fixture.Window(PagesEditPopup);
@@ -34,7 +34,8 @@ protected:
 
     // Frame drawing off, so that only an edit of the style can put a frame on screen.
     void StartTvix(DWORD digitOut = IDC_OPT_HEX) {
-        ASSERT_TRUE(tvix.StartEnglish({Dword("SelectionRectFlag", 0), Dword("DigitOut", digitOut)}));
+        ASSERT_TRUE(
+            tvix.StartEnglish({Dword("SelectionRectFlag", 0), Dword("DigitOut", digitOut)}));
     }
 
     void Freeze() {
@@ -71,7 +72,8 @@ TEST_F(EditingTest, ClearingTheWidthMakesItZeroAndEachDigitResizesTheTarget) {
     StartTvix();
     ASSERT_TRUE(SpyOn(tvix, popup));
     const LONG height = pagesEditPopupRect.bottom - pagesEditPopupRect.top;
-    ASSERT_EQ(std::to_string(pagesEditPopupRect.right - pagesEditPopupRect.left), tvix.Text(IDC_WIDTH));
+    ASSERT_EQ(std::to_string(pagesEditPopupRect.right - pagesEditPopupRect.left),
+              tvix.Text(IDC_WIDTH));
     SelectField(tvix, IDC_WIDTH);
     PressKey(VK_DELETE);
     EXPECT_TRUE(WaitFor([&] { return Width(popup) == 0; }));
@@ -132,9 +134,11 @@ TEST_F(EditingTest, CtrlClickOnAStyleWritesTheComposedWordAndFramesTheTargetWith
     const RECT r = WindowRect(popup);
     const int midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
     // Inside the frame's width on each side, and just inside it.
-    const POINT onFrame[] = {{r.left + 2, midY}, {r.right - 3, midY}, {midX, r.top + 2}, {midX, r.bottom - 3}};
+    const POINT onFrame[] = {
+        {r.left + 2, midY}, {r.right - 3, midY}, {midX, r.top + 2}, {midX, r.bottom - 3}};
     const POINT insideFrame = {r.left + 7, midY};
-    for (POINT p : onFrame) EXPECT_FALSE(IsBlackPixel(p.x, p.y)) << p.x << "," << p.y;
+    for (POINT p : onFrame)
+        EXPECT_FALSE(IsBlackPixel(p.x, p.y)) << p.x << "," << p.y;
 
     HWND list = tvix.Control(IDC_STYLE_LIST);
     std::vector<std::wstring> names = ListItems(list);
@@ -168,9 +172,11 @@ TEST_F(EditingTest, UserDataIsReadInTheNotationOfThePages) {
         std::vector<Step> steps;
     };
     const Case cases[] = {
-        {"hexadecimal", IDC_OPT_HEX,
+        {"hexadecimal",
+         IDC_OPT_HEX,
          {{false, "ff", "ff", pagesEditUserData}, {true, "0x", "0xff", 255}}},
-        {"decimal", IDC_OPT_DECIMAL,
+        {"decimal",
+         IDC_OPT_DECIMAL,
          {{false, "-", "-", pagesEditUserData}, {false, "1", "-1", 0xffffffff}}},
     };
     for (const Case& c : cases) {
@@ -180,7 +186,8 @@ TEST_F(EditingTest, UserDataIsReadInTheNotationOfThePages) {
         StartTvix(c.digitOut);
         ASSERT_TRUE(SpyOn(tvix, popup));
         SelectTab(tvix, 1);
-        ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(GetParent(tvix.Control(IDC_USERDATA))) != 0; }));
+        ASSERT_TRUE(
+            WaitFor([&] { return IsWindowVisible(GetParent(tvix.Control(IDC_USERDATA))) != 0; }));
         SelectField(tvix, IDC_USERDATA);
         for (const Step& s : c.steps) {
             if (s.home) PressKey(VK_HOME);

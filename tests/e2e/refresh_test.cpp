@@ -14,7 +14,8 @@ namespace {
 std::set<std::string> SelectedNames(HWND list) {
     std::vector<std::wstring> items = ListItems(list);
     std::set<std::string> names;
-    for (int i : SelectedItems(list)) names.insert(std::string(items[i].begin(), items[i].end()));
+    for (int i : SelectedItems(list))
+        names.insert(std::string(items[i].begin(), items[i].end()));
     return names;
 }
 
@@ -36,10 +37,8 @@ const Notation notations[] = {
 };
 
 class RefreshTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(fixture.Start("pages_props"));
-    }
+  protected:
+    void SetUp() override { ASSERT_TRUE(fixture.Start("pages_props")); }
     void TearDown() override { EXPECT_TRUE(CloseTvix(tvix)); }
     Fixture fixture;
     Tvix tvix;
@@ -55,7 +54,8 @@ TEST_F(RefreshTest, EveryFieldOfTheThreePagesShowsTheWindowUnderTheCursor) {
     const DWORD procedure = (DWORD)GetWindowLongA(main, GWL_WNDPROC);
     const RECT window = WindowRect(main), client = ClientRect(main);
     std::string text;
-    for (int i = 0; i < 127; ++i) text += PagesMainTextChar(i);
+    for (int i = 0; i < 127; ++i)
+        text += PagesMainTextChar(i);
 
     for (const Notation& n : notations) {
         SCOPED_TRACE(n.name);
@@ -113,7 +113,8 @@ TEST_F(RefreshTest, APopUpLeftOfTheScreenShowsANegativeXAndItsStyleInEitherNotat
         SCOPED_TRACE(n.name);
         ASSERT_TRUE(tvix.StartEnglish({Dword("DigitOut", n.digitOut)}));
         // Right of the spy's dialog, over the part of the pop-up that is on the screen.
-        ASSERT_TRUE(SpyOn(tvix, popup, POINT{520, (pagesPopupRect.top + pagesPopupRect.bottom) / 2}));
+        ASSERT_TRUE(
+            SpyOn(tvix, popup, POINT{520, (pagesPopupRect.top + pagesPopupRect.bottom) / 2}));
 
         EXPECT_EQ(std::to_string(pagesPopupRect.left), tvix.Text(IDC_POS_X));
         EXPECT_EQ(std::to_string(pagesPopupRect.right - pagesPopupRect.left), tvix.Text(IDC_WIDTH));

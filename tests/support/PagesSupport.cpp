@@ -27,16 +27,18 @@ void MoveCursorSteadily(int x, int y) {
     // at the point for longer than that, and is sent again whenever it snaps away.
     MoveCursor(x, y, false);
     DWORD since = GetTickCount();
-    WaitFor([&] {
-        POINT at;
-        GetCursorPos(&at);
-        if (at.x != x || at.y != y) {
-            MoveCursor(x, y, false);
-            since = GetTickCount();
-            return false;
-        }
-        return GetTickCount() - since >= 250;
-    }, 5000);
+    WaitFor(
+        [&] {
+            POINT at;
+            GetCursorPos(&at);
+            if (at.x != x || at.y != y) {
+                MoveCursor(x, y, false);
+                since = GetTickCount();
+                return false;
+            }
+            return GetTickCount() - since >= 250;
+        },
+        5000);
 }
 
 namespace {
@@ -72,11 +74,13 @@ bool SpyOn(const Tvix& tvix, HWND window, POINT at) {
     MoveCursorSteadily(at.x, at.y);
     DWORD handle = (DWORD)(DWORD_PTR)window;
     std::string className = ClassOf(window);
-    return WaitFor([&] {
-        std::string shown = tvix.Text(IDC_HANDLE);
-        return (shown == HexText(handle) || shown == DecimalText(handle)) &&
-               tvix.Text(IDC_CLASS_NAME) == className;
-    }, 5000);
+    return WaitFor(
+        [&] {
+            std::string shown = tvix.Text(IDC_HANDLE);
+            return (shown == HexText(handle) || shown == DecimalText(handle)) &&
+                   tvix.Text(IDC_CLASS_NAME) == className;
+        },
+        5000);
 }
 
 bool SpyOn(const Tvix& tvix, HWND window) {
@@ -106,7 +110,8 @@ void SelectField(const Tvix& tvix, int id) {
 
 void ClickListItem(HWND list, int index, bool withCtrl) {
     // Scrolled into view first, as a user would scroll to it.
-    if (SendMessageW(list, LB_GETTOPINDEX, 0, 0) > index) SendMessageW(list, LB_SETTOPINDEX, index, 0);
+    if (SendMessageW(list, LB_GETTOPINDEX, 0, 0) > index)
+        SendMessageW(list, LB_SETTOPINDEX, index, 0);
     int top = (int)SendMessageW(list, LB_GETTOPINDEX, 0, 0);
     int height = (int)SendMessageW(list, LB_GETITEMHEIGHT, 0, 0);
     POINT at = {20, (index - top) * height + height / 2};
@@ -124,7 +129,8 @@ void SelectTab(const Tvix& tvix, int index) {
     RECT r = WindowRect(tab);
     ClickAtSteadily(r.left + 12, r.top + 8);
     WaitFor([&] { return FocusOf(tab) == tab; });
-    for (int i = 0; i < index; ++i) PressKey(VK_RIGHT);
+    for (int i = 0; i < index; ++i)
+        PressKey(VK_RIGHT);
 }
 
 bool CloseTvix(Tvix& tvix) {

@@ -1,5 +1,5 @@
-// The style lists of the real Interface and Class pages: which names a word selects, and which word a
-// selection writes into a real window.
+// The style lists of the real Interface and Class pages: which names a word selects, and which word
+// a selection writes into a real window.
 #include "app/SpyState.h"
 #include "pages/InfoPages.h"
 #include "res/resource.h"
@@ -26,7 +26,7 @@ INT_PTR CALLBACK CountingPageProc(HWND page, UINT message, WPARAM wParam, LPARAM
 }
 
 class StyleListTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         spyState.hInstance = GetModuleHandleA(0);
         WNDCLASSA wc = {};
@@ -38,8 +38,9 @@ protected:
                                 spyState.hInstance, 0);
         ASSERT_TRUE(host_);
         // The pages as the program builds them, from its own templates and page procedures.
-        interfacePage_ = CreateDialogParamA(spyState.hInstance, MAKEINTRESOURCEA(IDD_PAGE_INTERFACE),
-                                            host_, CountingPageProc, IDD_PAGE_INTERFACE);
+        interfacePage_ =
+            CreateDialogParamA(spyState.hInstance, MAKEINTRESOURCEA(IDD_PAGE_INTERFACE), host_,
+                               CountingPageProc, IDD_PAGE_INTERFACE);
         classPage_ = CreateDialogParamA(spyState.hInstance, MAKEINTRESOURCEA(IDD_PAGE_CLASS), host_,
                                         CountingPageProc, IDD_PAGE_CLASS);
         ASSERT_TRUE(interfacePage_);
@@ -60,9 +61,13 @@ protected:
 
     void Show(Which which, DWORD word) const {
         switch (which) {
-        case Which::Window: ShowStyleWord(List(which), WindowStyleTable, windowStyleCount, word); break;
+        case Which::Window:
+            ShowStyleWord(List(which), WindowStyleTable, windowStyleCount, word);
+            break;
         case Which::Extended: ShowStyleWord(List(which), ExStyleTable, exStyleCount, word); break;
-        case Which::Class: ShowStyleWord(List(which), ClassStyleTable, classStyleCount, word); break;
+        case Which::Class:
+            ShowStyleWord(List(which), ClassStyleTable, classStyleCount, word);
+            break;
         }
     }
 
@@ -75,7 +80,8 @@ protected:
     static std::vector<std::string> Items(HWND list) {
         std::vector<std::string> items;
         int count = (int)SendMessageA(list, LB_GETCOUNT, 0, 0);
-        for (int i = 0; i < count; ++i) items.push_back(ItemText(list, i));
+        for (int i = 0; i < count; ++i)
+            items.push_back(ItemText(list, i));
         return items;
     }
 
@@ -83,7 +89,8 @@ protected:
         Names names;
         int count = (int)SendMessageA(list, LB_GETCOUNT, 0, 0);
         for (int i = 0; i < count; ++i)
-            if ((SendMessageA(list, LB_GETSEL, i, 0) > 0) == selected) names.insert(ItemText(list, i));
+            if ((SendMessageA(list, LB_GETSEL, i, 0) > 0) == selected)
+                names.insert(ItemText(list, i));
         return names;
     }
 
@@ -97,7 +104,8 @@ protected:
     // The list positions as the page asks for them.
     static std::vector<int> Positions(HWND list) {
         std::vector<int> positions(32);
-        LRESULT count = SendMessageA(list, LB_GETSELITEMS, positions.size(), (LPARAM)positions.data());
+        LRESULT count =
+            SendMessageA(list, LB_GETSELITEMS, positions.size(), (LPARAM)positions.data());
         positions.resize(count > 0 ? (size_t)count : 0);
         return positions;
     }
@@ -133,20 +141,28 @@ TEST_F(StyleListTest, AWordSelectsEveryNameThatSharesABitWithIt) {
         Names selected;
     };
     const Case cases[] = {
-        {"child with a border", Which::Window, WS_CHILD | WS_VISIBLE | WS_BORDER,
+        {"child with a border",
+         Which::Window,
+         WS_CHILD | WS_VISIBLE | WS_BORDER,
          {"WS_BORDER", "WS_CAPTION", "WS_CHILD", "WS_CHILDWINDOW", "WS_OVERLAPPEDWINDOW",
           "WS_POPUPWINDOW", "WS_TILEDWINDOW", "WS_VISIBLE"}},
         {"the word 0", Which::Window, 0, {}},
         {"only class-specific bits", Which::Window, 0x0000ffff, {}},
         {"pop-up", Which::Window, WS_POPUP, {"WS_POPUP", "WS_POPUPWINDOW"}},
-        {"tab stop, its twin and the frames that hold it", Which::Window, WS_TABSTOP,
+        {"tab stop, its twin and the frames that hold it",
+         Which::Window,
+         WS_TABSTOP,
          {"WS_MAXIMIZEBOX", "WS_OVERLAPPEDWINDOW", "WS_TABSTOP", "WS_TILEDWINDOW"}},
-        {"window edge alone", Which::Extended, WS_EX_WINDOWEDGE,
+        {"window edge alone",
+         Which::Extended,
+         WS_EX_WINDOWEDGE,
          {"WS_EX_WINDOWEDGE", "WS_EX_OVERLAPPEDWINDOW", "WS_EX_PALETTEWINDOW"}},
         {"the extended word 0", Which::Extended, 0, {}},
         {"bits without a name", Which::Extended, 0x00000802, {}},
         {"topmost", Which::Extended, WS_EX_TOPMOST, {"WS_EX_TOPMOST", "WS_EX_PALETTEWINDOW"}},
-        {"class styles", Which::Class, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW | CS_GLOBALCLASS,
+        {"class styles",
+         Which::Class,
+         CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW | CS_GLOBALCLASS,
          {"CS_DBLCLKS", "CS_GLOBALCLASS", "CS_HREDRAW", "CS_VREDRAW"}},
         {"the class word 0", Which::Class, 0, {}},
     };
@@ -156,6 +172,39 @@ TEST_F(StyleListTest, AWordSelectsEveryNameThatSharesABitWithIt) {
         EXPECT_EQ(c.selected, Selected(List(c.which)));
     }
     // Selections made this way notify nobody, so a refresh never writes a style back.
+    EXPECT_EQ(0, selChanges);
+}
+
+// The refresh leaves a list alone when it already shows the word, and otherwise rebuilds it,
+// whatever the user or an earlier word left selected.
+TEST_F(StyleListTest, UpdatingAListShowsTheWordWhateverItShowedBefore) {
+    struct Case {
+        const char* what;
+        DWORD before;
+        std::vector<std::string> userToggles;
+        DWORD word;
+    };
+    const Case cases[] = {
+        {"the same word", WS_CHILD | WS_VISIBLE, {}, WS_CHILD | WS_VISIBLE},
+        {"another word", WS_POPUP | WS_BORDER, {}, WS_CHILD | WS_VISIBLE},
+        {"a name the user added", WS_CHILD | WS_VISIBLE, {"WS_HSCROLL"}, WS_CHILD | WS_VISIBLE},
+        {"a name the user took away", WS_CHILD | WS_VISIBLE, {"WS_VISIBLE"}, WS_CHILD | WS_VISIBLE},
+        {"the word 0 after a selection", WS_VISIBLE, {"WS_TABSTOP"}, 0},
+    };
+    HWND list = List(Which::Window);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Show(Which::Window, c.before);
+        for (const std::string& name : c.userToggles) {
+            bool selected = Selected(list).count(name) != 0;
+            UserSelects(list, name, !selected);
+        }
+        UpdateStyleWord(list, WindowStyleTable, windowStyleCount, c.word);
+        Names updated = Selected(list);
+        // The names a word selects are the cases above; here it is the same selection.
+        Show(Which::Window, c.word);
+        EXPECT_EQ(Selected(list), updated);
+    }
     EXPECT_EQ(0, selChanges);
 }
 
@@ -187,19 +236,33 @@ TEST_F(StyleListTest, ASelectionComposesTheWordWrittenIntoTheWindow) {
         DWORD written;
     };
     const Case cases[] = {
-        {"child with a border, plus WS_TABSTOP", GWL_STYLE, WS_CHILD | WS_VISIBLE | WS_BORDER, false,
+        {"child with a border, plus WS_TABSTOP",
+         GWL_STYLE,
+         WS_CHILD | WS_VISIBLE | WS_BORDER,
+         false,
          {"WS_TABSTOP"},
          WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | WS_POPUP | WS_DLGFRAME | WS_SYSMENU |
              WS_THICKFRAME | WS_MINIMIZEBOX},
-        {"the shown selection drops the class-specific bits", GWL_STYLE,
-         WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | 0x1234, false, {},
+        {"the shown selection drops the class-specific bits",
+         GWL_STYLE,
+         WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | 0x1234,
+         false,
+         {},
          WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS},
         {"WS_OVERLAPPED alone", GWL_STYLE, WS_CHILD | WS_VISIBLE, true, {"WS_OVERLAPPED"}, 0},
         {"nothing selected", GWL_STYLE, WS_CHILD | WS_VISIBLE | WS_HSCROLL, true, {}, 0},
-        {"window edge, plus WS_EX_ACCEPTFILES", GWL_EXSTYLE, WS_EX_WINDOWEDGE, false,
+        {"window edge, plus WS_EX_ACCEPTFILES",
+         GWL_EXSTYLE,
+         WS_EX_WINDOWEDGE,
+         false,
          {"WS_EX_ACCEPTFILES"},
-         WS_EX_WINDOWEDGE | WS_EX_ACCEPTFILES | WS_EX_CLIENTEDGE | WS_EX_TOOLWINDOW | WS_EX_TOPMOST},
-        {"WS_EX_LEFT alone", GWL_EXSTYLE, WS_EX_CLIENTEDGE | WS_EX_ACCEPTFILES, true, {"WS_EX_LEFT"},
+         WS_EX_WINDOWEDGE | WS_EX_ACCEPTFILES | WS_EX_CLIENTEDGE | WS_EX_TOOLWINDOW |
+             WS_EX_TOPMOST},
+        {"WS_EX_LEFT alone",
+         GWL_EXSTYLE,
+         WS_EX_CLIENTEDGE | WS_EX_ACCEPTFILES,
+         true,
+         {"WS_EX_LEFT"},
          0},
     };
     for (const Case& c : cases) {
@@ -208,12 +271,14 @@ TEST_F(StyleListTest, ASelectionComposesTheWordWrittenIntoTheWindow) {
         HWND list = List(extended ? Which::Extended : Which::Window);
         Show(extended ? Which::Extended : Which::Window, c.shown);
         if (c.clearFirst) SendMessageA(list, LB_SETSEL, FALSE, -1);
-        for (const std::string& name : c.added) UserSelects(list, name);
+        for (const std::string& name : c.added)
+            UserSelects(list, name);
         std::vector<int> positions = Positions(list);
 
         const StyleEntry* table = extended ? ExStyleTable : WindowStyleTable;
         int count = extended ? exStyleCount : windowStyleCount;
-        DWORD composed = ComposeStyleWord(table, count, positions.data(), (unsigned)positions.size());
+        DWORD composed =
+            ComposeStyleWord(table, count, positions.data(), (unsigned)positions.size());
         EXPECT_EQ(c.written, composed);
         if (!extended) EXPECT_EQ(0u, composed & 0xffff);
 
