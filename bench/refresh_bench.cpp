@@ -15,6 +15,8 @@ namespace {
 
 constexpr int warmUp = 50;
 constexpr int rounds = 2000;
+// Every field changing makes a refresh several times dearer; fewer calls measure it as well.
+constexpr int changingRounds = 400;
 
 double Microseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to) {
     LARGE_INTEGER frequency;
@@ -22,15 +24,15 @@ double Microseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to) {
     return (double)(to.QuadPart - from.QuadPart) * 1e6 / (double)frequency.QuadPart;
 }
 
-template <typename Body> double MicrosecondsPerCall(Body body) {
+template <typename Body> double MicrosecondsPerCall(Body body, int calls = rounds) {
     for (int i = 0; i < warmUp; ++i)
         body();
     LARGE_INTEGER start, end;
     QueryPerformanceCounter(&start);
-    for (int i = 0; i < rounds; ++i)
+    for (int i = 0; i < calls; ++i)
         body();
     QueryPerformanceCounter(&end);
-    return Microseconds(start, end) / rounds;
+    return Microseconds(start, end) / calls;
 }
 
 void PumpPending() {
@@ -115,7 +117,8 @@ int main() {
     POINT centre = CenterOf(target);
     SetCursorPos(centre.x, centre.y);
 
-    // The main dialog as Tvix builds it, with its settings, pages and hooks, in this process.
+    // The main dialog as Tvix builds it, with its settings (written whole, so that no message box
+    // about them can stop the run), pages and hooks, in this process.
     WriteSettings(FullSettings({Dword("Language", 0), Dword("SelectionRectFlag", 0)}));
     spyState.hInstance = GetModuleHandleA(0);
     HWND dialog =
@@ -136,17 +139,21 @@ int main() {
     // The worst case: every notification names another window, so every field changes.
     HWND other = fixture.Window(PagesPopup);
     int turn = 0;
-    double alternating = MicrosecondsPerCall([&] {
-        spyState.hTarget = (++turn & 1) ? other : target;
-        RefreshWindowInfo();
-    });
-    double alternatingBaseline =
-        MicrosecondsPerCall([&] { UnavoidableCalls((++turn & 1) ? other : target); });
-    double alternatingPainted = MicrosecondsPerCall([&] {
-        spyState.hTarget = (++turn & 1) ? other : target;
-        RefreshWindowInfo();
-        PumpPending();
-    });
+    double alternating = MicrosecondsPerCall(
+        [&] {
+            spyState.hTarget = (++turn & 1) ? other : target;
+            RefreshWindowInfo();
+        },
+        changingRounds);
+    double alternatingBaseline = MicrosecondsPerCall(
+        [&] { UnavoidableCalls((++turn & 1) ? other : target); }, changingRounds);
+    double alternatingPainted = MicrosecondsPerCall(
+        [&] {
+            spyState.hTarget = (++turn & 1) ? other : target;
+            RefreshWindowInfo();
+            PumpPending();
+        },
+        changingRounds);
     spyState.hTarget = target;
     RefreshWindowInfo();
 
@@ -159,7 +166,8 @@ int main() {
                 1e6 / refresh);
     std::printf("with the repaint each refresh causes:       %8.1f us, %.0f per second\n", painted,
                 1e6 / painted);
-    std::printf("alternating between two windows (every field changes):\n");
+    std::printf("alternating between two windows (every field changes), %d calls each\n",
+                changingRounds);
     std::printf("RefreshWindowInfo:                          %8.1f us per refresh\n", alternating);
     std::printf("baseline:                                   %8.1f us\n", alternatingBaseline);
     std::printf("ratio:                                      %8.2f\n",

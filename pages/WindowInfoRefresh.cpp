@@ -14,7 +14,7 @@ namespace {
 // its text changes. What was written is remembered here; a field the user edits is forgotten.
 struct ShownText {
     int field;
-    bool known = false;
+    HWND page = 0; // the page it was written on; none while unknown
     char text[128] = "";
 };
 
@@ -51,11 +51,11 @@ ShownText* FindShown(int field) {
 // True when the field was rewritten; a single-line edit then raises EN_CHANGE.
 bool ShowText(HWND page, int field, const char* text) {
     ShownText* shown = FindShown(field);
-    if (shown && shown->known && std::strcmp(shown->text, text) == 0) return false;
+    if (shown && shown->page == page && std::strcmp(shown->text, text) == 0) return false;
     SetDlgItemTextA(page, field, text);
     if (shown) {
         lstrcpynA(shown->text, text, sizeof shown->text);
-        shown->known = true;
+        shown->page = page;
     }
     return true;
 }
@@ -144,7 +144,7 @@ void RefreshClassPage(HWND page, HWND target) {
 } // namespace
 
 void ForgetShownText(int field) {
-    if (ShownText* shown = FindShown(field)) shown->known = false;
+    if (ShownText* shown = FindShown(field)) shown->page = 0;
 }
 
 void RefreshWindowInfo() {

@@ -21,12 +21,17 @@ bool KeepsAnswering(const Tvix& tvix, DWORD periodMs) {
     return true;
 }
 
-TEST(BlockedTargetTest, AHungTargetNeverFreezesTvixAndTheNextHealthyWindowShowsAtOnce) {
+class BlockedTargetTest : public ::testing::Test {
+  protected:
+    void TearDown() override { EXPECT_TRUE(CloseTvix(tvix)); }
     Fixture fixture;
+    Tvix tvix;
+};
+
+TEST_F(BlockedTargetTest, AHungTargetNeverFreezesTvixAndTheNextHealthyWindowShowsAtOnce) {
     ASSERT_TRUE(fixture.Start("pages_hang"));
     HWND hung = fixture.Window(PagesHung), neighbour = fixture.Window(PagesNeighbour);
     ASSERT_TRUE(hung && neighbour);
-    Tvix tvix;
     // No frames from tracking: the only frame is the one a style change draws.
     ASSERT_TRUE(tvix.StartEnglish({Dword("SelectionRectFlag", 0)}));
 
@@ -89,7 +94,6 @@ TEST(BlockedTargetTest, AHungTargetNeverFreezesTvixAndTheNextHealthyWindowShowsA
               tvix.Text(IDC_WIDTH));
     EXPECT_EQ("TvixPagesPlain", tvix.Text(IDC_CLASS_NAME));
     EXPECT_TRUE(stillHung()) << "the hung target woke up before the next one was shown";
-    EXPECT_TRUE(CloseTvix(tvix));
 }
 
 } // namespace

@@ -133,7 +133,7 @@ TEST_F(EditingTest, CtrlClickOnAStyleWritesTheComposedWordAndFramesTheTargetWith
     ASSERT_TRUE(SpyOn(tvix, popup));
     const RECT r = WindowRect(popup);
     const int midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
-    // Inside the frame's width on each side, and just inside it.
+    // Two pixels in from each edge lie on the five-pixel frame; seven in lies past it.
     const POINT onFrame[] = {
         {r.left + 2, midY}, {r.right - 3, midY}, {midX, r.top + 2}, {midX, r.bottom - 3}};
     const POINT insideFrame = {r.left + 7, midY};
@@ -188,6 +188,9 @@ TEST_F(EditingTest, UserDataIsReadInTheNotationOfThePages) {
         SelectTab(tvix, 1);
         ASSERT_TRUE(
             WaitFor([&] { return IsWindowVisible(GetParent(tvix.Control(IDC_USERDATA))) != 0; }));
+        // The page of the tab picked is the only one shown.
+        EXPECT_FALSE(IsWindowVisible(GetParent(tvix.Control(IDC_WINDOW_TEXT))));
+        EXPECT_FALSE(IsWindowVisible(GetParent(tvix.Control(IDC_CLASS_NAME))));
         SelectField(tvix, IDC_USERDATA);
         for (const Step& s : c.steps) {
             if (s.home) PressKey(VK_HOME);
