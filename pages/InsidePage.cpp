@@ -39,7 +39,10 @@ void WriteUserData(HWND page) {
 } // namespace
 
 INT_PTR CALLBACK InsidePageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_COMMAND && lParam && HIWORD(wParam) == EN_CHANGE && LOWORD(wParam) == IDC_USERDATA)
+    if (message == WM_COMMAND && lParam && HIWORD(wParam) == EN_CHANGE &&
+        LOWORD(wParam) == IDC_USERDATA) {
+        ForgetShownText(IDC_USERDATA);
         WriteUserData(page);
+    }
     return 0;
 }

@@ -82,19 +82,21 @@ void WriteStyleSelection(HWND page, int list) {
     HWND target = spyState.hTarget;
     ApplyStyleSelection(target, extended ? GWL_EXSTYLE : GWL_STYLE, positions, (unsigned)count);
     RedrawWindow(GetParent(target), 0, 0, frameRedrawFlags);
-    // The frame goes on only once the target has repainted, or the repaint would wipe it.
-    if (RedrawTargetNow(target, frameRedrawFlags | RDW_UPDATENOW | RDW_ERASENOW))
-        DrawSelectionFrame(target);
+    // The frame goes on after the target's repaint, which would wipe it; a target too slow to
+    // repaint in time is framed all the same, whatever the frame setting.
+    RedrawTargetNow(target, frameRedrawFlags | RDW_UPDATENOW | RDW_ERASENOW);
+    DrawSelectionFrame(target);
 }
 
 void OnInterfaceCommand(HWND page, int control, int code) {
     if (code == EN_CHANGE) {
+        ForgetShownText(control);
         switch (control) {
         case IDC_WINDOW_TEXT: WriteWindowText(page); break;
         case IDC_WIDTH:
-        case IDC_HEIGHT: WriteSize(page, control); break;
+        case IDC_HEIGHT:
         case IDC_POS_X:
-        case IDC_POS_Y: WritePosition(page, control); break;
+        case IDC_POS_Y: WriteBackField(page, control); break;
         }
     } else if (code == LBN_SELCHANGE && (control == IDC_STYLE_LIST || control == IDC_EXSTYLE_LIST)) {
         WriteStyleSelection(page, control);
@@ -102,6 +104,13 @@ void OnInterfaceCommand(HWND page, int control, int code) {
 }
 
 } // namespace
+
+void WriteBackField(HWND page, int field) {
+    if (field == IDC_WIDTH || field == IDC_HEIGHT)
+        WriteSize(page, field);
+    else if (field == IDC_POS_X || field == IDC_POS_Y)
+        WritePosition(page, field);
+}
 
 INT_PTR CALLBACK InterfacePageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {

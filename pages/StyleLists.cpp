@@ -14,6 +14,20 @@ void ShowStyleWord(HWND list, const StyleEntry* table, int count, DWORD word) {
     SendMessageA(list, WM_SETREDRAW, TRUE, 0);
 }
 
+void UpdateStyleWord(HWND list, const StyleEntry* table, int count, DWORD word) {
+    // Rebuilding a shown list repaints it, which costs more than the whole refresh otherwise.
+    int selected[windowStyleCount];
+    LRESULT selectedCount = SendMessageA(list, LB_GETSELITEMS, windowStyleCount, (LPARAM)selected);
+    bool same = selectedCount >= 0 && count <= windowStyleCount;
+    int next = 0;
+    for (int i = 0; same && i < count; ++i) {
+        bool shown = next < selectedCount && selected[next] == i;
+        if (shown) ++next;
+        same = shown == ((table[i].value & word) != 0);
+    }
+    if (!same || next != selectedCount) ShowStyleWord(list, table, count, word);
+}
+
 DWORD ComposeStyleWord(const StyleEntry* table, int count, const int* positions, unsigned positionCount) {
     DWORD word = 0;
     for (unsigned i = 0; i < positionCount; ++i)

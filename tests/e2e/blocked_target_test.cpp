@@ -1,0 +1,99 @@
+// A target whose thread stops answering: Tvix goes on answering while it refreshes and edits that
+// target, and shows the next healthy window at once, long before the hung one wakes up.
+#include "res/resource.h"
+#include "tests/fixture/PagesScenarios.h"
+#include "tests/support/PagesSupport.h"
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <string>
+
+using namespace tvixtest;
+
+namespace {
+
+// Every bounded send to Tvix's dialog during the period is answered within a second.
+bool KeepsAnswering(const Tvix& tvix, DWORD periodMs) {
+    DWORD start = GetTickCount();
+    do {
+        if (!tvix.Responsive(1000)) return false;
+        PumpMessages(20);
+    } while (GetTickCount() - start < periodMs);
+    return true;
+}
+
+class BlockedTargetTest : public ::testing::Test {
+  protected:
+    void TearDown() override { EXPECT_TRUE(CloseTvix(tvix)); }
+    Fixture fixture;
+    Tvix tvix;
+};
+
+TEST_F(BlockedTargetTest, AHungTargetNeverFreezesTvixAndTheNextHealthyWindowShowsAtOnce) {
+    ASSERT_TRUE(fixture.Start("pages_hang"));
+    HWND hung = fixture.Window(PagesHung), neighbour = fixture.Window(PagesNeighbour);
+    ASSERT_TRUE(hung && neighbour);
+    // No frames from tracking: the only frame is the one a style change draws.
+    ASSERT_TRUE(tvix.StartEnglish({Dword("SelectionRectFlag", 0)}));
+
+    ASSERT_TRUE(SpyOn(tvix, hung));
+    ASSERT_EQ("Hung target", tvix.Text(IDC_WINDOW_TEXT));
+    // Frozen on it: moving over another window of its process refreshes the pages for it.
+    ClickSteadily(tvix.Control(IDC_HOOK));
+    ASSERT_TRUE(WaitForText(tvix, IDC_HOOK, "&Hook"));
+
+    const DWORD hangMs = 10000;
+    fixture.Hang(hangMs);
+    const DWORD hangStart = GetTickCount();
+    ASSERT_TRUE(WaitFor([&] { return !Answers(hung, 50); }, 2000));
+    auto stillHung = [&] {
+        return GetTickCount() - hangStart < hangMs - 1000 && !Answers(hung, 50);
+    };
+
+    POINT over = CenterOf(neighbour);
+    for (int step = 0; step < 3; ++step) {
+        MoveCursorSteadily(over.x + 20 * step, over.y);
+        EXPECT_TRUE(KeepsAnswering(tvix, 300)) << step;
+    }
+    // The refreshes ran for the hung target: its text could not be read in time.
+    EXPECT_TRUE(WaitForText(tvix, IDC_WINDOW_TEXT, "", 3000)) << tvix.Text(IDC_WINDOW_TEXT);
+    EXPECT_EQ(HexText((DWORD)(DWORD_PTR)hung), tvix.Text(IDC_HANDLE));
+
+    const RECT r = WindowRect(hung);
+    const int midY = (r.top + r.bottom) / 2;
+    const POINT onFrame[] = {{r.left + 2, midY}, {r.right - 3, midY}};
+    for (POINT p : onFrame)
+        EXPECT_FALSE(IsBlackPixel(p.x, p.y));
+
+    // Editing it is bounded as well: a new title, then a style, after which the window is framed
+    // although it cannot repaint.
+    ASSERT_TRUE(ClickToFocus(tvix.Control(IDC_WINDOW_TEXT)));
+    TypeText("x");
+    EXPECT_TRUE(WaitForText(tvix, IDC_WINDOW_TEXT, "x"));
+    EXPECT_TRUE(KeepsAnswering(tvix, 500));
+    HWND list = tvix.Control(IDC_STYLE_LIST);
+    std::vector<std::wstring> names = ListItems(list);
+    auto tabStop = std::find(names.begin(), names.end(), L"WS_TABSTOP");
+    ASSERT_NE(names.end(), tabStop);
+    ClickListItem(list, (int)(tabStop - names.begin()), true);
+    EXPECT_TRUE(KeepsAnswering(tvix, 1000));
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            for (POINT p : onFrame)
+                if (!IsBlackPixel(p.x, p.y)) return false;
+            return true;
+        },
+        2000));
+    ASSERT_TRUE(stillHung());
+
+    // Spying again, the healthy neighbour shows normally while the other window still hangs.
+    ClickSteadily(tvix.Control(IDC_HOOK));
+    ASSERT_TRUE(WaitForText(tvix, IDC_HOOK, "&Unhook"));
+    ASSERT_TRUE(SpyOn(tvix, neighbour, POINT{over.x, over.y + 30}));
+    EXPECT_EQ("Healthy neighbour", tvix.Text(IDC_WINDOW_TEXT));
+    EXPECT_EQ(std::to_string(pagesNeighbourRect.right - pagesNeighbourRect.left),
+              tvix.Text(IDC_WIDTH));
+    EXPECT_EQ("TvixPagesPlain", tvix.Text(IDC_CLASS_NAME));
+    EXPECT_TRUE(stillHung()) << "the hung target woke up before the next one was shown";
+}
+
+} // namespace

@@ -1,0 +1,205 @@
+// Editing a window of another process from Tvix's pages with real keystrokes and clicks: its text,
+// size, position, style word and user data change as the user types or selects.
+#include "res/resource.h"
+#include "tests/fixture/PagesScenarios.h"
+#include "tests/support/PagesSupport.h"
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <string>
+
+using namespace tvixtest;
+
+namespace {
+
+// One key typed into a field, and the value the target then has.
+struct KeyStep {
+    const char* key;
+    LONG value;
+};
+
+LONG Width(HWND window) {
+    RECT r = WindowRect(window);
+    return r.right - r.left;
+}
+
+class EditingTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(fixture.Start("pages_edit"));
+        popup = fixture.Window(PagesEditPopup);
+        child = fixture.Window(PagesEditChild);
+        ASSERT_TRUE(popup && child);
+    }
+    void TearDown() override { EXPECT_TRUE(CloseTvix(tvix)); }
+
+    // Frame drawing off, so that only an edit of the style can put a frame on screen.
+    void StartTvix(DWORD digitOut = IDC_OPT_HEX) {
+        ASSERT_TRUE(
+            tvix.StartEnglish({Dword("SelectionRectFlag", 0), Dword("DigitOut", digitOut)}));
+    }
+
+    void Freeze() {
+        ClickSteadily(tvix.Control(IDC_HOOK));
+        ASSERT_TRUE(WaitForText(tvix, IDC_HOOK, "&Hook"));
+    }
+
+    // Once this returns, the fixture has handled whatever Tvix had sent or posted to it before.
+    LONG Style() const { return (LONG)fixture.Command(PagesStyle, PagesEditPopup); }
+
+    Fixture fixture;
+    Tvix tvix;
+    HWND popup = 0;
+    HWND child = 0;
+};
+
+TEST_F(EditingTest, EveryKeyInTheTextFieldRetitlesTheTarget) {
+    StartTvix();
+    ASSERT_TRUE(SpyOn(tvix, popup));
+    ASSERT_EQ("Edit me", tvix.Text(IDC_WINDOW_TEXT));
+    ASSERT_TRUE(ClickToFocus(tvix.Control(IDC_WINDOW_TEXT)));
+    PressKey(VK_END);
+    std::string expected = "Edit me";
+    for (char key : std::string("xy1")) {
+        TypeText(std::string(1, key));
+        expected += key;
+        EXPECT_TRUE(WaitFor([&] { return WindowText(popup) == expected; })) << expected;
+    }
+    PressKey(VK_BACK);
+    EXPECT_TRUE(WaitFor([&] { return WindowText(popup) == "Edit mexy"; }));
+}
+
+TEST_F(EditingTest, ClearingTheWidthMakesItZeroAndEachDigitResizesTheTarget) {
+    StartTvix();
+    ASSERT_TRUE(SpyOn(tvix, popup));
+    const LONG height = pagesEditPopupRect.bottom - pagesEditPopupRect.top;
+    ASSERT_EQ(std::to_string(pagesEditPopupRect.right - pagesEditPopupRect.left),
+              tvix.Text(IDC_WIDTH));
+    SelectField(tvix, IDC_WIDTH);
+    PressKey(VK_DELETE);
+    EXPECT_TRUE(WaitFor([&] { return Width(popup) == 0; }));
+
+    for (const KeyStep& step : {KeyStep{"3", 3}, KeyStep{"0", 30}, KeyStep{"0", 300}}) {
+        TypeText(step.key);
+        EXPECT_TRUE(WaitFor([&] { return Width(popup) == step.value; })) << step.value;
+    }
+    RECT r = WindowRect(popup);
+    EXPECT_EQ(height, r.bottom - r.top);
+    EXPECT_EQ(pagesEditPopupRect.left, r.left);
+}
+
+TEST_F(EditingTest, XAndYMoveTheTargetOnlyWhileSpyingIsOff) {
+    StartTvix();
+    ASSERT_TRUE(SpyOn(tvix, popup));
+    // While spying, a typed X is shown but not applied.
+    SelectField(tvix, IDC_POS_X);
+    TypeText("7");
+    ASSERT_TRUE(WaitForText(tvix, IDC_POS_X, "7"));
+    Style();
+    EXPECT_EQ(pagesEditPopupRect.left, WindowRect(popup).left);
+
+    Freeze();
+    SelectField(tvix, IDC_POS_X);
+    for (const KeyStep& step : {KeyStep{"7", 7}, KeyStep{"0", 70}, KeyStep{"0", 700}}) {
+        TypeText(step.key);
+        EXPECT_TRUE(WaitFor([&] { return WindowRect(popup).left == step.value; })) << step.value;
+    }
+    SelectField(tvix, IDC_POS_Y);
+    for (const KeyStep& step : {KeyStep{"1", 1}, KeyStep{"5", 15}, KeyStep{"0", 150}}) {
+        TypeText(step.key);
+        EXPECT_TRUE(WaitFor([&] { return WindowRect(popup).top == step.value; })) << step.value;
+    }
+    EXPECT_EQ(700, WindowRect(popup).left);
+    EXPECT_EQ(pagesEditPopupRect.right - pagesEditPopupRect.left, Width(popup));
+}
+
+TEST_F(EditingTest, AChildsXIsItsScreenXAndTypingOneMovesItsLeftEdgeThere) {
+    StartTvix();
+    ASSERT_TRUE(SpyOn(tvix, child));
+    const RECT before = WindowRect(child);
+    EXPECT_EQ(std::to_string(before.left), tvix.Text(IDC_POS_X));
+    EXPECT_EQ(std::to_string(before.top), tvix.Text(IDC_POS_Y));
+
+    Freeze();
+    const LONG x = before.left + 37;
+    SelectField(tvix, IDC_POS_X);
+    TypeText(std::to_string(x));
+    EXPECT_TRUE(WaitFor([&] { return WindowRect(child).left == x; })) << x;
+    EXPECT_EQ(before.top, WindowRect(child).top);
+    EXPECT_EQ(before.right - before.left, Width(child));
+}
+
+TEST_F(EditingTest, CtrlClickOnAStyleWritesTheComposedWordAndFramesTheTargetWithFramesOff) {
+    StartTvix();
+    ASSERT_TRUE(SpyOn(tvix, popup));
+    const RECT r = WindowRect(popup);
+    const int midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
+    // Two pixels in from each edge lie on the five-pixel frame; seven in lies past it.
+    const POINT onFrame[] = {
+        {r.left + 2, midY}, {r.right - 3, midY}, {midX, r.top + 2}, {midX, r.bottom - 3}};
+    const POINT insideFrame = {r.left + 7, midY};
+    for (POINT p : onFrame)
+        EXPECT_FALSE(IsBlackPixel(p.x, p.y)) << p.x << "," << p.y;
+
+    HWND list = tvix.Control(IDC_STYLE_LIST);
+    std::vector<std::wstring> names = ListItems(list);
+    auto tabStop = std::find(names.begin(), names.end(), L"WS_TABSTOP");
+    ASSERT_NE(names.end(), tabStop);
+    ClickListItem(list, (int)(tabStop - names.begin()), true);
+
+    // WS_TABSTOP added to the names shown for pop-up, visible and clip-siblings: WS_POPUPWINDOW
+    // brings WS_BORDER and WS_SYSMENU, and the class-specific low bit is gone.
+    const LONG composed =
+        (LONG)(WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | WS_BORDER | WS_SYSMENU);
+    EXPECT_TRUE(WaitFor([&] { return Style() == composed; })) << std::hex << Style();
+    EXPECT_TRUE(WaitFor([&] {
+        for (POINT p : onFrame)
+            if (!IsBlackPixel(p.x, p.y)) return false;
+        return true;
+    }));
+    EXPECT_EQ(pagesEditColour, ScreenPixel(insideFrame.x, insideFrame.y));
+}
+
+TEST_F(EditingTest, UserDataIsReadInTheNotationOfThePages) {
+    struct Step {
+        bool home; // the keys go to the start of the field
+        const char* keys;
+        const char* field;
+        DWORD userData;
+    };
+    struct Case {
+        const char* name;
+        DWORD digitOut;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"hexadecimal",
+         IDC_OPT_HEX,
+         {{false, "ff", "ff", pagesEditUserData}, {true, "0x", "0xff", 255}}},
+        {"decimal",
+         IDC_OPT_DECIMAL,
+         {{false, "-", "-", pagesEditUserData}, {false, "1", "-1", 0xffffffff}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(fixture.Start("pages_edit"));
+        popup = fixture.Window(PagesEditPopup);
+        StartTvix(c.digitOut);
+        ASSERT_TRUE(SpyOn(tvix, popup));
+        SelectTab(tvix, 1);
+        ASSERT_TRUE(
+            WaitFor([&] { return IsWindowVisible(GetParent(tvix.Control(IDC_USERDATA))) != 0; }));
+        // The page of the tab picked is the only one shown.
+        EXPECT_FALSE(IsWindowVisible(GetParent(tvix.Control(IDC_WINDOW_TEXT))));
+        EXPECT_FALSE(IsWindowVisible(GetParent(tvix.Control(IDC_CLASS_NAME))));
+        SelectField(tvix, IDC_USERDATA);
+        for (const Step& s : c.steps) {
+            if (s.home) PressKey(VK_HOME);
+            TypeText(s.keys);
+            ASSERT_TRUE(WaitForText(tvix, IDC_USERDATA, s.field));
+            EXPECT_EQ(s.userData, (DWORD)fixture.Command(PagesUserData, PagesEditPopup)) << s.field;
+        }
+        ASSERT_TRUE(CloseTvix(tvix));
+    }
+}
+
+} // namespace

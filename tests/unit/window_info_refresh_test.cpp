@@ -1,0 +1,126 @@
+// The refresh on the real pages, for a window of another process: a field the user changed is
+// written again, and a window that is gone shows zeros and no text.
+#include "app/SpyState.h"
+#include "pages/InfoPages.h"
+#include "res/resource.h"
+#include "tests/fixture/PagesScenarios.h"
+#include "tests/support/TestSupport.h"
+#include <gtest/gtest.h>
+#include <cstring>
+#include <string>
+
+using namespace tvixtest;
+
+namespace {
+
+INT_PTR CALLBACK InertDialogProc(HWND, UINT, WPARAM, LPARAM) {
+    return 0;
+}
+
+class WindowInfoRefreshTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(fixture.Start("pages_props"));
+        target = fixture.Window(PagesMain);
+        ASSERT_TRUE(target);
+        // The pages as the program creates them, in a main dialog of its own template.
+        spyState.hInstance = GetModuleHandleA(0);
+        spyState.hMainDlg = CreateDialogParamA(spyState.hInstance, MAKEINTRESOURCEA(IDD_MAIN), 0,
+                                               InertDialogProc, 0);
+        ASSERT_TRUE(spyState.hMainDlg);
+        ShowWindow(spyState.hMainDlg, SW_HIDE);
+        CreateInfoPages();
+        std::strcpy(spyState.numberFormat, "0x%lx");
+        spyState.spying = 1;
+        spyState.hTarget = target;
+    }
+    void TearDown() override {
+        if (spyState.hMainDlg) DestroyWindow(spyState.hMainDlg);
+    }
+
+    static std::string Field(HWND page, int id) {
+        char text[256] = "";
+        GetDlgItemTextA(page, id, text, sizeof text);
+        return text;
+    }
+
+    // What the user does: replaces the field's text by typing a character.
+    static void UserTypes(HWND page, int id, char key) {
+        HWND field = GetDlgItem(page, id);
+        SendMessageA(field, EM_SETSEL, 0, -1);
+        SendMessageA(field, WM_CHAR, (WPARAM)key, 0);
+    }
+
+    Fixture fixture;
+    HWND target = 0;
+};
+
+TEST_F(WindowInfoRefreshTest, AFieldTheUserChangedShowsTheTargetAgainAfterTheNextRefresh) {
+    HWND page = spyState.hPageInterface;
+    RefreshWindowInfo();
+    const std::string x = std::to_string(pagesMainRect.left);
+    ASSERT_EQ(x, Field(page, IDC_POS_X));
+    const std::string text = Field(page, IDC_WINDOW_TEXT);
+    ASSERT_EQ(127u, text.size());
+
+    struct Case {
+        int field;
+        std::string shown;
+    };
+    const Case cases[] = {{IDC_POS_X, x}, {IDC_POS_Y, std::to_string(pagesMainRect.top)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        // While spying, a typed position is not applied; the refresh puts the real one back.
+        UserTypes(page, c.field, '7');
+        ASSERT_EQ("7", Field(page, c.field));
+        RefreshWindowInfo();
+        EXPECT_EQ(c.shown, Field(page, c.field));
+    }
+    RECT r = WindowRect(target);
+    EXPECT_EQ(pagesMainRect.left, r.left);
+    EXPECT_EQ(pagesMainRect.top, r.top);
+}
+
+TEST_F(WindowInfoRefreshTest, AWindowThatIsGoneShowsZerosAndNoText) {
+    RefreshWindowInfo();
+    ASSERT_NE("", Field(spyState.hPageInterface, IDC_WINDOW_TEXT));
+    ASSERT_EQ("0x1234abcd", Field(spyState.hPageInside, IDC_EXTRA_WORD));
+    fixture.Process().Terminate();
+    ASSERT_FALSE(IsWindow(target));
+
+    RefreshWindowInfo();
+    struct Case {
+        HWND page;
+        int field;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {spyState.hPageInterface, IDC_WINDOW_TEXT, ""},
+        {spyState.hPageInterface, IDC_WIDTH, "0"},
+        {spyState.hPageInterface, IDC_HEIGHT, "0"},
+        {spyState.hPageInterface, IDC_POS_X, "0"},
+        {spyState.hPageInterface, IDC_POS_Y, "0"},
+        {spyState.hPageInterface, IDC_CLIENT_WIDTH, "0"},
+        {spyState.hPageInterface, IDC_CLIENT_HEIGHT, "0"},
+        {spyState.hPageInterface, IDC_STYLE_WORD, "0x0"},
+        {spyState.hPageInterface, IDC_EXSTYLE_WORD, "0x0"},
+        {spyState.hPageInside, IDC_WNDPROC, "0x0"},
+        {spyState.hPageInside, IDC_THREAD_ID, "0x0"},
+        {spyState.hPageInside, IDC_PROCESS_ID, "0x0"},
+        {spyState.hPageInside, IDC_USERDATA, "0x0"},
+        {spyState.hPageInside, IDC_EXTRA_WORD, "0x0"},
+        {spyState.hPageInside, IDC_EXTRA_SIZE, "0"},
+        {spyState.hPageClass, IDC_CLASS_NAME, ""},
+        {spyState.hPageClass, IDC_CLASS_EXTRA_WORD, "0x0"},
+        {spyState.hPageClass, IDC_CLASS_EXTRA_SIZE, "0"},
+        {spyState.hPageClass, IDC_CLASS_STYLE_WORD, "0x0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.shown, Field(c.page, c.field)) << c.field;
+    EXPECT_EQ(0,
+              SendDlgItemMessageA(spyState.hPageInterface, IDC_STYLE_LIST, LB_GETSELCOUNT, 0, 0));
+    EXPECT_EQ(0,
+              SendDlgItemMessageA(spyState.hPageClass, IDC_CLASS_STYLE_LIST, LB_GETSELCOUNT, 0, 0));
+}
+
+} // namespace
