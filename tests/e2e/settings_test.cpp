@@ -89,10 +89,6 @@ void ExpectView(const View& expected, const View& actual) {
     EXPECT_EQ(expected.panelShown, actual.panelShown);
 }
 
-SettingValue Missing(const char* name) {
-    return Raw(name, REG_NONE, {});
-}
-
 // Values that differ from the built-in ones; an override replaces its name's value, or removes
 // it when made with Missing.
 std::vector<SettingValue> Unusual(const std::vector<SettingValue>& overrides = {}) {
@@ -101,14 +97,7 @@ std::vector<SettingValue> Unusual(const std::vector<SettingValue>& overrides = {
         Dword("SelectionRectFlag", 0), Dword("NoSpyUnderYourself", 0),
         Dword("DigitOut", 2026),       Dword("SaveSpyState", 1),
         Dword("ControlWindow", 2),     Dword("PanelButtonState", 0)};
-    std::vector<SettingValue> result;
-    for (const SettingValue& v : values) {
-        const SettingValue* chosen = &v;
-        for (const SettingValue& o : overrides)
-            if (o.name == v.name) chosen = &o;
-        if (chosen->type != REG_NONE) result.push_back(*chosen);
-    }
-    return result;
+    return WithOverrides(values, overrides);
 }
 
 struct StartCase {

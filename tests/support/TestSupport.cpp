@@ -73,11 +73,12 @@ void WriteSettings(const std::vector<SettingValue>& values) {
     RegCloseKey(key);
 }
 
-std::vector<SettingValue> FullSettings(const std::vector<SettingValue>& overrides) {
-    std::vector<SettingValue> values = {
-        Dword("Language", 1),           Dword("StartHookHotKey", 0), Dword("SelectionRectFlag", 1),
-        Dword("NoSpyUnderYourself", 1), Dword("DigitOut", 2027),     Dword("SaveSpyState", 1),
-        Dword("ControlWindow", 0),      Dword("PanelButtonState", 1)};
+SettingValue Missing(const std::string& name) {
+    return Raw(name, REG_NONE, {});
+}
+
+std::vector<SettingValue> WithOverrides(std::vector<SettingValue> values,
+                                        const std::vector<SettingValue>& overrides) {
     for (const SettingValue& o : overrides) {
         auto same = std::find_if(values.begin(), values.end(),
                                  [&](const SettingValue& v) { return v.name == o.name; });
@@ -86,7 +87,17 @@ std::vector<SettingValue> FullSettings(const std::vector<SettingValue>& override
         else
             values.push_back(o);
     }
+    values.erase(std::remove_if(values.begin(), values.end(),
+                                [](const SettingValue& v) { return v.type == REG_NONE; }),
+                 values.end());
     return values;
+}
+
+std::vector<SettingValue> FullSettings(const std::vector<SettingValue>& overrides) {
+    return WithOverrides({Dword("Language", 1), Dword("StartHookHotKey", 0), Dword("SelectionRectFlag", 1),
+                          Dword("NoSpyUnderYourself", 1), Dword("DigitOut", 2027), Dword("SaveSpyState", 1),
+                          Dword("ControlWindow", 0), Dword("PanelButtonState", 1)},
+                         overrides);
 }
 
 bool ReadSetting(const std::string& name, DWORD* value) {

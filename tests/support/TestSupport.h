@@ -36,6 +36,12 @@ SettingValue Raw(const std::string& name, DWORD type, const std::vector<BYTE>& b
 void DeleteSettings();
 // Replaces the key with exactly these values.
 void WriteSettings(const std::vector<SettingValue>& values);
+// An override that leaves the value out of the key.
+SettingValue Missing(const std::string& name);
+// The values with each override replacing the value of its name (or adding it), and each Missing
+// one taking it out.
+std::vector<SettingValue> WithOverrides(std::vector<SettingValue> values,
+                                        const std::vector<SettingValue>& overrides);
 // All eight values as the program writes them, with the given overrides applied.
 std::vector<SettingValue> FullSettings(const std::vector<SettingValue>& overrides = {});
 bool ReadSetting(const std::string& name, DWORD* value);

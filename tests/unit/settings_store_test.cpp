@@ -129,11 +129,6 @@ struct StartCase {
     std::vector<Box> boxes;
 };
 
-// Marks a value as absent from the key.
-SettingValue Missing(const char* name) {
-    return Raw(name, REG_NONE, {});
-}
-
 // Values that differ from every built-in one, so a field that was read shows it; an override
 // replaces the value of its name, or removes it when made with Missing.
 std::vector<SettingValue> Unusual(const std::vector<SettingValue>& overrides = {}) {
@@ -142,14 +137,7 @@ std::vector<SettingValue> Unusual(const std::vector<SettingValue>& overrides = {
         Dword("SelectionRectFlag", 0), Dword("NoSpyUnderYourself", 0),
         Dword("DigitOut", 2026),       Dword("SaveSpyState", 0),
         Dword("ControlWindow", 2),     Dword("PanelButtonState", 0)};
-    std::vector<SettingValue> result;
-    for (const SettingValue& v : values) {
-        const SettingValue* chosen = &v;
-        for (const SettingValue& o : overrides)
-            if (o.name == v.name) chosen = &o;
-        if (chosen->type != REG_NONE) result.push_back(*chosen);
-    }
-    return result;
+    return WithOverrides(values, overrides);
 }
 
 const Fields highBytes = {1, 0xABCD0000, 1, 1, 2027, 1, 0, 1};
