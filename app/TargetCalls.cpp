@@ -29,20 +29,19 @@ DWORD WINAPI RunDeferredCall(LPVOID parameter) {
 
 // Own-thread windows are served at once (a helper would wait for this very thread). For another
 // thread's window the helper owns its copy of the call, so a late answer still finds it.
-bool PerformBounded(const DeferredCall& call) {
+void PerformBounded(const DeferredCall& call) {
     if (!BelongsToOtherThread(call.window)) {
         Perform(call);
-        return true;
+        return;
     }
     DeferredCall* copy = new DeferredCall(call);
     HANDLE thread = CreateThread(0, 0, RunDeferredCall, copy, 0, 0);
     if (!thread) {
         delete copy;
-        return false;
+        return;
     }
-    bool done = WaitForSingleObject(thread, targetTimeoutMs) == WAIT_OBJECT_0;
+    WaitForSingleObject(thread, targetTimeoutMs);
     CloseHandle(thread);
-    return done;
 }
 
 } // namespace
@@ -70,14 +69,14 @@ void PositionTargetWindow(HWND window, HWND insertAfter, int x, int y, int cx, i
     SetWindowPos(window, insertAfter, x, y, cx, cy, flags);
 }
 
-bool EnableTargetWindow(HWND window, BOOL enable) {
-    return PerformBounded(DeferredCall{DeferredKind::Enable, window, 0, (LONG)enable});
+void EnableTargetWindow(HWND window, BOOL enable) {
+    PerformBounded(DeferredCall{DeferredKind::Enable, window, 0, (LONG)enable});
 }
 
-bool SetTargetWindowLong(HWND window, int index, LONG value) {
-    return PerformBounded(DeferredCall{DeferredKind::SetLong, window, index, value});
+void SetTargetWindowLong(HWND window, int index, LONG value) {
+    PerformBounded(DeferredCall{DeferredKind::SetLong, window, index, value});
 }
 
-bool RedrawTargetNow(HWND window, UINT flags) {
-    return PerformBounded(DeferredCall{DeferredKind::RedrawNow, window, 0, (LONG)flags});
+void RedrawTargetNow(HWND window, UINT flags) {
+    PerformBounded(DeferredCall{DeferredKind::RedrawNow, window, 0, (LONG)flags});
 }

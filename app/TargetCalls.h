@@ -21,7 +21,7 @@ void PositionTargetWindow(HWND window, HWND insertAfter, int x, int y, int cx, i
 
 // EnableWindow, SetWindowLongA and a redraw that paints at once wait for the window's thread and
 // have no asynchronous form: for another thread's window they run on a helper thread that the spy
-// waits for at most the timeout. True when the call completed in time.
-bool EnableTargetWindow(HWND window, BOOL enable);
-bool SetTargetWindowLong(HWND window, int index, LONG value);
-bool RedrawTargetNow(HWND window, UINT flags);
+// waits for at most the timeout; a late call still lands once the target answers.
+void EnableTargetWindow(HWND window, BOOL enable);
+void SetTargetWindowLong(HWND window, int index, LONG value);
+void RedrawTargetNow(HWND window, UINT flags);
