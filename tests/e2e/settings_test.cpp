@@ -11,15 +11,7 @@ using namespace tvixtest;
 
 namespace {
 
-const std::string english = "Error", readError = "Can`t read parameters from registry.",
-                  writeError = "Can`t write parameters to registry.";
-const std::string russian = Cp1251(L"Ошибка"),
-                  readErrorRu = Cp1251(L"Невозможно прочесть параметры из реестра."),
-                  writeErrorRu = Cp1251(L"Невозможно записать параметры в реестр.");
-
-struct Box {
-    std::string caption, text;
-};
+using Box = StoreBox;
 
 void ExpectBox(const Box& expected, const SeenBox& seen, DWORD processId) {
     EXPECT_EQ(processId, seen.processId);
@@ -131,49 +123,49 @@ const StartCase startCases[] = {
     {"no DigitOut",
      true,
      Unusual({Missing("DigitOut"), Dword("SaveSpyState", 0)}),
-     {{english, readError}},
+     {englishReadError},
      {false, 0x0376, false, true, IDC_OPT_HEX, 0, false},
      2,
      0},
     {"no DigitOut, Russian",
      true,
      Unusual({Missing("DigitOut"), Dword("Language", 1)}),
-     {{russian, readErrorRu}},
+     {russianReadError},
      {true, 0x0376, false, true, IDC_OPT_HEX, 1, false},
      2,
      0},
     {"no DigitOut, language 2 is English",
      true,
      Unusual({Missing("DigitOut"), Dword("Language", 2)}),
-     {{english, readError}},
+     {englishReadError},
      {false, 0x0376, false, true, IDC_OPT_HEX, -1, false},
      2,
      0},
     {"no Language: nothing read, the interface in Russian",
      true,
      Unusual({Missing("Language")}),
-     {{english, readError}},
+     {englishReadError},
      {true, 0, true, false, IDC_OPT_HEX, 1, false},
      2,
      0},
     {"2-byte StartHookHotKey",
      true,
      Unusual({Raw("StartHookHotKey", REG_BINARY, {0x75, 0x02})}),
-     {{english, readError}},
+     {englishReadError},
      {false, 0x0275, true, false, IDC_OPT_HEX, 0, false},
      2,
      0},
     {"8-byte NoSpyUnderYourself",
      true,
      Unusual({Raw("NoSpyUnderYourself", REG_QWORD, {0, 0, 0, 0, 0, 0, 0, 0})}),
-     {{english, readError}},
+     {englishReadError},
      {false, 0x0376, false, false, IDC_OPT_HEX, 0, false},
      2,
      0},
     {"REG_SZ SelectionRectFlag of 2 bytes: read, then the 4-byte value after it fails",
      true,
      Unusual({Raw("SelectionRectFlag", REG_SZ, {0x01, 0})}),
-     {{english, readError}},
+     {englishReadError},
      {false, 0x0376, true, false, IDC_OPT_HEX, 0, false},
      2,
      0},
@@ -229,7 +221,7 @@ TEST_F(SettingsTest, AKeyThatCannotBeWritten) {
     std::vector<SeenBox> boxes = StartThroughBoxes(
         tvix, [&] { return tvix.StartWithKeyAsIs(); }, 1);
     ASSERT_EQ(1u, boxes.size());
-    ExpectBox({english, readError}, boxes[0], tvix.Id());
+    ExpectBox(englishReadError, boxes[0], tvix.Id());
     EXPECT_TRUE(tvix.Text(IDC_OPTIONS) == Cp1251(L"Оп&ции")); // the built-in language
 
     // OK puts the settings into force (the error texts now Russian) and cannot store them.
@@ -238,7 +230,7 @@ TEST_F(SettingsTest, AKeyThatCannotBeWritten) {
     PressButton(GetDlgItem(options, IDC_OPT_OK));
     SeenBox box;
     ASSERT_TRUE(TakeMessageBox(tvix.Id(), &box));
-    ExpectBox({russian, writeErrorRu}, box, tvix.Id());
+    ExpectBox(russianWriteError, box, tvix.Id());
     EXPECT_TRUE(WaitFor([&] { return !IsWindow(options); }));
 
     // Apply likewise, and Apply is disabled afterwards.
@@ -249,14 +241,14 @@ TEST_F(SettingsTest, AKeyThatCannotBeWritten) {
     ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(apply) != 0; }));
     PressButton(apply);
     ASSERT_TRUE(TakeMessageBox(tvix.Id(), &box));
-    ExpectBox({russian, writeErrorRu}, box, tvix.Id());
+    ExpectBox(russianWriteError, box, tvix.Id());
     EXPECT_TRUE(WaitFor([&] { return !IsWindowEnabled(apply); }));
     EXPECT_TRUE(ClickClosing(options, IDC_OPT_CANCEL));
 
     // Every exit shows the write box, and the program then ends normally.
     ClickExit(tvix);
     ASSERT_TRUE(TakeMessageBox(tvix.Id(), &box));
-    ExpectBox({russian, writeErrorRu}, box, tvix.Id());
+    ExpectBox(russianWriteError, box, tvix.Id());
     DWORD code = 99;
     EXPECT_TRUE(tvix.Process().WaitExit(5000, &code));
     EXPECT_EQ(0u, code);

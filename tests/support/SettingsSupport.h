@@ -89,4 +89,15 @@ std::vector<SettingValue> SnapshotSettings();
 // reading, deleting and changing the permissions stay allowed (Wine grants deleting anyway).
 bool SetSettingsKeyWritable(bool writable);
 
+// The settings store's error boxes: caption and text, in English and in code page 1251.
+struct StoreBox {
+    std::string caption, text;
+};
+inline const StoreBox englishReadError = {"Error", "Can`t read parameters from registry."};
+inline const StoreBox englishWriteError = {"Error", "Can`t write parameters to registry."};
+inline const StoreBox russianReadError = {Cp1251(L"Ошибка"),
+                                          Cp1251(L"Невозможно прочесть параметры из реестра.")};
+inline const StoreBox russianWriteError = {Cp1251(L"Ошибка"),
+                                           Cp1251(L"Невозможно записать параметры в реестр.")};
+
 } // namespace tvixtest

@@ -16,15 +16,7 @@ namespace {
 // redirected there, so no test reads or writes the user's own settings.
 const char standInRoot[] = "Software\\TvixTests\\SettingsStoreRoot";
 
-const std::string english = "Error", readError = "Can`t read parameters from registry.",
-                  writeError = "Can`t write parameters to registry.";
-const std::string russian = Cp1251(L"Ошибка"),
-                  readErrorRu = Cp1251(L"Невозможно прочесть параметры из реестра."),
-                  writeErrorRu = Cp1251(L"Невозможно записать параметры в реестр.");
-
-struct Box {
-    std::string caption, text;
-};
+using Box = StoreBox;
 
 // Runs a store routine and collects every message box that it shows, closing each one.
 std::vector<SeenBox> BoxesOf(const std::function<void()>& routine) {
@@ -161,37 +153,37 @@ const StartCase startCases[] = {
      Unusual({Missing("DigitOut")}),
      builtIn,
      {0, 0x0376, 0, 0, 2027, 1, 0, 1},
-     {{english, readError}}},
+     {englishReadError}},
     {"no DigitOut, Russian",
      true,
      Unusual({Missing("DigitOut"), Dword("Language", 1)}),
      builtIn,
      {1, 0x0376, 0, 0, 2027, 1, 0, 1},
-     {{russian, readErrorRu}}},
+     {russianReadError}},
     {"no DigitOut, language 2 is English",
      true,
      Unusual({Missing("DigitOut"), Dword("Language", 2)}),
      builtIn,
      {2, 0x0376, 0, 0, 2027, 1, 0, 1},
-     {{english, readError}}},
+     {englishReadError}},
     {"no Language: nothing read, the box in English",
      true,
      Unusual({Missing("Language")}),
      builtIn,
      builtIn,
-     {{english, readError}}},
+     {englishReadError}},
     {"2-byte StartHookHotKey: its low bytes, then the next query fails",
      true,
      Unusual({Raw("StartHookHotKey", REG_BINARY, {0x75, 0x02})}),
      highBytes,
      {0, 0xABCD0275, 1, 1, 2027, 1, 0, 1},
-     {{english, readError}}},
+     {englishReadError}},
     {"8-byte NoSpyUnderYourself fails and is not read",
      true,
      Unusual({Raw("NoSpyUnderYourself", REG_QWORD, {0, 0, 0, 0, 0, 0, 0, 0})}),
      builtIn,
      {0, 0x0376, 0, 1, 2027, 1, 0, 1},
-     {{english, readError}}},
+     {englishReadError}},
     {"4-byte REG_BINARY DigitOut is read as its raw bytes",
      true,
      Unusual({Raw("DigitOut", REG_BINARY, {0xEA, 0x07, 0, 0})}),
@@ -203,7 +195,7 @@ const StartCase startCases[] = {
      Unusual({Raw("SelectionRectFlag", REG_SZ, {'7', 0})}),
      {1, 0, 0x11223344, 1, 2027, 1, 0, 1},
      {0, 0x0376, 0x11220037, 1, 2027, 1, 0, 1},
-     {{english, readError}}},
+     {englishReadError}},
 };
 
 TEST_F(SettingsStoreTest, LoadSettingsInEveryStartState) {
@@ -231,7 +223,7 @@ TEST_F(SettingsStoreTest, LoadSettingsInEveryStartState) {
                           {"ControlWindow", 0},
                           {"PanelButtonState", 1}});
             EXPECT_EQ(8u, SnapshotSettings().size());
-            EXPECT_EQ(english, spyState.errorCaption);
+            EXPECT_EQ(englishReadError.caption, spyState.errorCaption);
         } else {
             // Reading never writes: the key is as it was.
             std::vector<SettingValue> now = SnapshotSettings();
@@ -243,21 +235,22 @@ TEST_F(SettingsStoreTest, LoadSettingsInEveryStartState) {
 TEST_F(SettingsStoreTest, ErrorTextsFollowTheLanguage) {
     struct Case {
         DWORD language;
-        std::string caption, write, read;
+        const Box& write;
+        const Box& read;
     };
-    const Case cases[] = {{1, russian, writeErrorRu, readErrorRu},
-                          {0, english, writeError, readError},
-                          {2, english, writeError, readError},
-                          {0xFFFFFFFF, english, writeError, readError}};
+    const Case cases[] = {{1, russianWriteError, russianReadError},
+                          {0, englishWriteError, englishReadError},
+                          {2, englishWriteError, englishReadError},
+                          {0xFFFFFFFF, englishWriteError, englishReadError}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
         SetErrorTexts(c.language);
-        EXPECT_EQ(c.caption, spyState.errorCaption);
-        EXPECT_EQ(c.write, spyState.writeErrorText);
-        EXPECT_EQ(c.read, spyState.readErrorText);
+        EXPECT_EQ(c.read.caption, spyState.errorCaption);
+        EXPECT_EQ(c.write.text, spyState.writeErrorText);
+        EXPECT_EQ(c.read.text, spyState.readErrorText);
     }
     // A grave accent, not an apostrophe.
-    EXPECT_EQ('`', readError[3]);
+    EXPECT_EQ('`', englishReadError.text[3]);
 }
 
 TEST_F(SettingsStoreTest, SaveSettingsWritesAllEightAsDwords) {
@@ -329,7 +322,7 @@ TEST_F(SettingsStoreTest, PanelStateFailures) {
         if (c.keyExists) WriteSettings(c.values);
         spyState = BuiltInSpyState();
         SetErrorTexts(0);
-        ExpectBoxes({{english, readError}}, BoxesOf(LoadPanelState));
+        ExpectBoxes({englishReadError}, BoxesOf(LoadPanelState));
         EXPECT_EQ(c.controlWindow, spyState.controlWindow);
         EXPECT_EQ(c.panelShown, spyState.panelShown);
     }
@@ -337,8 +330,8 @@ TEST_F(SettingsStoreTest, PanelStateFailures) {
     RegDeleteTreeA(HKEY_CURRENT_USER, settingsKey);
     RegDeleteKeyA(HKEY_CURRENT_USER, settingsKey);
     SetErrorTexts(1);
-    ExpectBoxes({{russian, writeErrorRu}}, BoxesOf(SavePanelState));
-    ExpectBoxes({{russian, writeErrorRu}}, BoxesOf([] { SaveSettings(0); }));
+    ExpectBoxes({russianWriteError}, BoxesOf(SavePanelState));
+    ExpectBoxes({russianWriteError}, BoxesOf([] { SaveSettings(0); }));
     EXPECT_FALSE(SettingsKeyExists());
 }
 
@@ -351,17 +344,17 @@ TEST_F(SettingsStoreTest, AKeyThatCannotBeWritten) {
               RegOpenKeyExA(HKEY_CURRENT_USER, settingsKey, 0, KEY_WRITE, &probe));
 
     // Asking for read and write access fails: the box in English, nothing read.
-    ExpectBoxes({{english, readError}}, BoxesOf(LoadSettings));
+    ExpectBoxes({englishReadError}, BoxesOf(LoadSettings));
     ExpectFields(builtIn);
 
     SetErrorTexts(1);
     spyState.language = 0;
-    ExpectBoxes({{russian, writeErrorRu}}, BoxesOf([] { SaveSettings(0); }));
-    ExpectBoxes({{russian, writeErrorRu}}, BoxesOf(SavePanelState));
+    ExpectBoxes({russianWriteError}, BoxesOf([] { SaveSettings(0); }));
+    ExpectBoxes({russianWriteError}, BoxesOf(SavePanelState));
     // A key handle that allows reading only: the first value cannot be set, one box.
     HKEY readOnly = 0;
     ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, settingsKey, 0, KEY_READ, &readOnly));
-    ExpectBoxes({{russian, writeErrorRu}}, BoxesOf([&] { SaveSettings(readOnly); }));
+    ExpectBoxes({russianWriteError}, BoxesOf([&] { SaveSettings(readOnly); }));
     RegCloseKey(readOnly);
     // The panel state only needs reading.
     ExpectBoxes({}, BoxesOf(LoadPanelState));
