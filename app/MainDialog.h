@@ -5,5 +5,6 @@
 
 INT_PTR CALLBACK MainDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Labels the Hook button for the spying state: it offers to stop while spying, to start while frozen.
+// Labels the Hook button for the spying state: it offers to stop while spying, to start while
+// frozen.
 void SetHookButtonText(HWND dialog, LONG state);

@@ -6,7 +6,8 @@
 
 int SameProcess(HWND a, HWND b) {
     DWORD processA = 0, processB = 0;
-    bool bothExist = GetWindowThreadProcessId(a, &processA) && GetWindowThreadProcessId(b, &processB);
+    bool bothExist =
+        GetWindowThreadProcessId(a, &processA) && GetWindowThreadProcessId(b, &processB);
     return bothExist && processA == processB ? 1 : 0;
 }
 

@@ -5,7 +5,7 @@
 
 // A window's device context, released to that window.
 class WindowDC {
-public:
+  public:
     explicit WindowDC(HWND window) : window_(window), dc_(GetWindowDC(window)) {}
     ~WindowDC() {
         if (dc_) ReleaseDC(window_, dc_);
@@ -14,14 +14,14 @@ public:
     WindowDC& operator=(const WindowDC&) = delete;
     HDC get() const { return dc_; }
 
-private:
+  private:
     HWND window_;
     HDC dc_;
 };
 
 // A brush or region, deleted.
 template <typename Handle> class GdiObject {
-public:
+  public:
     explicit GdiObject(Handle object) : object_(object) {}
     ~GdiObject() {
         if (object_) DeleteObject(object_);
@@ -30,13 +30,13 @@ public:
     GdiObject& operator=(const GdiObject&) = delete;
     Handle get() const { return object_; }
 
-private:
+  private:
     Handle object_;
 };
 
 // A process handle, closed.
 class ProcessHandle {
-public:
+  public:
     explicit ProcessHandle(HANDLE process) : process_(process) {}
     ~ProcessHandle() {
         if (process_) CloseHandle(process_);
@@ -45,13 +45,13 @@ public:
     ProcessHandle& operator=(const ProcessHandle&) = delete;
     HANDLE get() const { return process_; }
 
-private:
+  private:
     HANDLE process_;
 };
 
 // A registry key, closed once.
 class RegistryKey {
-public:
+  public:
     RegistryKey() = default;
     ~RegistryKey() {
         if (key_) RegCloseKey(key_);
@@ -62,6 +62,6 @@ public:
     // For the APIs that hand out a new key.
     HKEY* receive() { return &key_; }
 
-private:
+  private:
     HKEY key_ = 0;
 };

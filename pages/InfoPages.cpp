@@ -7,8 +7,8 @@
 namespace {
 
 HWND CreateHiddenPage(int templateId, DLGPROC procedure) {
-    HWND page = CreateDialogParamA(spyState.hInstance, MAKEINTRESOURCEA(templateId), spyState.hMainDlg,
-                                   procedure, 0);
+    HWND page = CreateDialogParamA(spyState.hInstance, MAKEINTRESOURCEA(templateId),
+                                   spyState.hMainDlg, procedure, 0);
     ShowWindow(page, SW_HIDE);
     return page;
 }

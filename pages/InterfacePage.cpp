@@ -98,7 +98,8 @@ void OnInterfaceCommand(HWND page, int control, int code) {
         case IDC_POS_X:
         case IDC_POS_Y: WriteBackField(page, control); break;
         }
-    } else if (code == LBN_SELCHANGE && (control == IDC_STYLE_LIST || control == IDC_EXSTYLE_LIST)) {
+    } else if (code == LBN_SELCHANGE &&
+               (control == IDC_STYLE_LIST || control == IDC_EXSTYLE_LIST)) {
         WriteStyleSelection(page, control);
     }
 }

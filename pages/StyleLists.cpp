@@ -3,7 +3,8 @@
 #include "app/TargetCalls.h"
 
 void FillStyleList(HWND list, const StyleEntry* table, int count) {
-    for (int i = 0; i < count; ++i) SendMessageA(list, LB_ADDSTRING, 0, (LPARAM)table[i].name);
+    for (int i = 0; i < count; ++i)
+        SendMessageA(list, LB_ADDSTRING, 0, (LPARAM)table[i].name);
 }
 
 void ShowStyleWord(HWND list, const StyleEntry* table, int count, DWORD word) {
@@ -28,7 +29,8 @@ void UpdateStyleWord(HWND list, const StyleEntry* table, int count, DWORD word) 
     if (!same || next != selectedCount) ShowStyleWord(list, table, count, word);
 }
 
-DWORD ComposeStyleWord(const StyleEntry* table, int count, const int* positions, unsigned positionCount) {
+DWORD ComposeStyleWord(const StyleEntry* table, int count, const int* positions,
+                       unsigned positionCount) {
     DWORD word = 0;
     for (unsigned i = 0; i < positionCount; ++i)
         if (positions[i] >= 0 && positions[i] < count) word |= table[positions[i]].value;

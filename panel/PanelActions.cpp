@@ -7,7 +7,8 @@
 HWND GetControlledWindow() {
     HWND target = spyState.hTarget;
     // The template has no selector, and a missing control answers 0: the target.
-    LRESULT choice = SendDlgItemMessageA(spyState.hMainDlg, IDC_WINDOW_SELECTOR, CB_GETCURSEL, 0, 0);
+    LRESULT choice =
+        SendDlgItemMessageA(spyState.hMainDlg, IDC_WINDOW_SELECTOR, CB_GETCURSEL, 0, 0);
     switch (choice) {
     case 0: return target;
     case 1: return GetParent(target);

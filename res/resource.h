@@ -1,4 +1,5 @@
-// Identifiers of the dialog templates, their controls and the icon; shared by code, resources and tests.
+// Identifiers of the dialog templates, their controls and the icon; shared by code, resources and
+// tests.
 #pragma once
 
 #define IDI_TVIX 9000

@@ -23,7 +23,8 @@ const char* const selectorEntries[] = {"Target", "Parent", "Child"};
 void FillWindowSelector(HWND mainDlg) {
     SendDlgItemMessageA(mainDlg, IDC_WINDOW_SELECTOR, CB_RESETCONTENT, 0, 0);
     for (int i = 0; i < 3; ++i)
-        SendDlgItemMessageA(mainDlg, IDC_WINDOW_SELECTOR, CB_INSERTSTRING, i, (LPARAM)selectorEntries[i]);
+        SendDlgItemMessageA(mainDlg, IDC_WINDOW_SELECTOR, CB_INSERTSTRING, i,
+                            (LPARAM)selectorEntries[i]);
     SendDlgItemMessageA(mainDlg, IDC_WINDOW_SELECTOR, CB_SETCURSEL, spyState.controlWindow, 0);
 }
 

@@ -40,11 +40,13 @@ const char* ErrorCaptionText(DWORD language) {
 }
 
 const char* WriteErrorText(DWORD language) {
-    return Pick(language, "Can`t write parameters to registry.", "Невозможно записать параметры в реестр.");
+    return Pick(language, "Can`t write parameters to registry.",
+                "Невозможно записать параметры в реестр.");
 }
 
 const char* ReadErrorText(DWORD language) {
-    return Pick(language, "Can`t read parameters from registry.", "Невозможно прочесть параметры из реестра.");
+    return Pick(language, "Can`t read parameters from registry.",
+                "Невозможно прочесть параметры из реестра.");
 }
 
 const char* const languageNames[2] = {"English", "Русский"};
@@ -57,9 +59,11 @@ const LabelText mainLabels[] = {
     {LabelOwner::InterfacePage, IDC_IF_SIZE_LABEL, "Window size:", "Размер окна:"},
     {LabelOwner::InterfacePage, IDC_IF_CLIENT_LABEL, "Client area:", "Клиентская область:"},
     {LabelOwner::InterfacePage, IDC_IF_STYLES_LABEL, "Window styles:", "Стили окна:"},
-    {LabelOwner::InterfacePage, IDC_IF_EXSTYLES_LABEL, "Extended window styles:", "Расширенные стили окна:"},
+    {LabelOwner::InterfacePage, IDC_IF_EXSTYLES_LABEL,
+     "Extended window styles:", "Расширенные стили окна:"},
     {LabelOwner::TabItem, 1, "Inside", "Внутренняя структура"},
-    {LabelOwner::InsidePage, IDC_IN_GROUP, "Inside window information", "Внутренняя информация окна"},
+    {LabelOwner::InsidePage, IDC_IN_GROUP, "Inside window information",
+     "Внутренняя информация окна"},
     {LabelOwner::InsidePage, IDC_IN_HANDLE_LABEL, "Handle:", "Дескриптор:"},
     {LabelOwner::InsidePage, IDC_IN_WNDPROC_LABEL, "Window procedure:", "Оконная функция:"},
     {LabelOwner::InsidePage, IDC_IN_THREAD_LABEL, "Thread ID:", "ID потока:"},
@@ -70,7 +74,8 @@ const LabelText mainLabels[] = {
     {LabelOwner::InsidePage, IDC_IN_COLOR_LABEL, "Color under cursor:", "Цвет под курсором:"},
     {LabelOwner::InsidePage, IDC_SUBCLASSED, "Window is subclassed:", "Окно сабклассир-но:"},
     {LabelOwner::TabItem, 2, "Class", "Класс"},
-    {LabelOwner::ClassPage, IDC_CL_GROUP, "Current window class information", "Информация о классе окна"},
+    {LabelOwner::ClassPage, IDC_CL_GROUP, "Current window class information",
+     "Информация о классе окна"},
     {LabelOwner::ClassPage, IDC_CL_NAME_LABEL, "Class name:", "Имя класса:"},
     {LabelOwner::ClassPage, IDC_CL_EXTRA_LABEL, "Extra class memory:", "Екстра данные класса:"},
     {LabelOwner::ClassPage, IDC_CL_EXTRA_SIZE_LABEL, "Extra memory size:", "Размер данных класса:"},
@@ -122,7 +127,8 @@ void SetTabItemText(HWND tab, int index, const char* text) {
 
 } // namespace
 
-void ApplyLanguageMain(HWND mainDlg, HWND pageInterface, HWND pageInside, HWND pageClass, DWORD language) {
+void ApplyLanguageMain(HWND mainDlg, HWND pageInterface, HWND pageInside, HWND pageClass,
+                       DWORD language) {
     for (int i = 0; i < mainLabelCount; ++i) {
         const LabelText& label = mainLabels[i];
         const char* text = label.english ? Pick(language, label.english, label.russian)

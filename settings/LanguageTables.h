@@ -14,8 +14,10 @@ const char* ReadErrorText(DWORD language);
 // The language combo box's entries, the same in both interface languages.
 extern const char* const languageNames[2];
 
-// Relabels the main dialog, its tab items and its three pages; then repaints and picks the error texts.
-void ApplyLanguageMain(HWND mainDlg, HWND pageInterface, HWND pageInside, HWND pageClass, DWORD language);
+// Relabels the main dialog, its tab items and its three pages; then repaints and picks the error
+// texts.
+void ApplyLanguageMain(HWND mainDlg, HWND pageInterface, HWND pageInside, HWND pageClass,
+                       DWORD language);
 // Relabels the Options dialog: its caption, then its controls.
 void ApplyLanguageOptions(HWND dialog, DWORD language);
 

@@ -12,7 +12,8 @@ INT_PTR CALLBACK OptionsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 void FillOptionsDialog(HWND dialog);
 // The dialog's controls into the settings.
 void ReadOptionsDialog(HWND dialog);
-// The hot key, the number notation, the labels and the window selector; window is the asking dialog.
+// The hot key, the number notation, the labels and the window selector; window is the asking
+// dialog.
 void ApplySettings(HWND window);
 // Unregisters hot key id of the window, then registers it for a non-zero hot-key control word.
 void RegisterSpyHotKey(HWND window, DWORD word, int id);

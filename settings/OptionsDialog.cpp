@@ -13,7 +13,8 @@ void FillOptionsDialog(HWND dialog) {
     CheckDlgButton(dialog, IDC_OPT_SPY_SELF, s.noSpyOnSelf == 0 ? BST_CHECKED : BST_UNCHECKED);
     CheckRadioButton(dialog, IDC_OPT_DECIMAL, IDC_OPT_HEX, (int)s.digitOut);
     HWND combo = GetDlgItem(dialog, IDC_OPT_LANGUAGE);
-    for (int i = 0; i < 2; ++i) SendMessageA(combo, CB_INSERTSTRING, i, (LPARAM)languageNames[i]);
+    for (int i = 0; i < 2; ++i)
+        SendMessageA(combo, CB_INSERTSTRING, i, (LPARAM)languageNames[i]);
     SendMessageA(combo, CB_SETCURSEL, s.language, 0);
 }
 
@@ -22,7 +23,8 @@ void ReadOptionsDialog(HWND dialog) {
     s.hotKey = (DWORD)SendDlgItemMessageA(dialog, IDC_OPT_HOTKEY, HKM_GETHOTKEY, 0, 0);
     s.showFrame = IsDlgButtonChecked(dialog, IDC_OPT_SHOW_FRAME) == BST_CHECKED ? 1 : 0;
     s.noSpyOnSelf = IsDlgButtonChecked(dialog, IDC_OPT_SPY_SELF) == BST_CHECKED ? 0 : 1;
-    s.digitOut = IsDlgButtonChecked(dialog, IDC_OPT_DECIMAL) == BST_CHECKED ? IDC_OPT_DECIMAL : IDC_OPT_HEX;
+    s.digitOut =
+        IsDlgButtonChecked(dialog, IDC_OPT_DECIMAL) == BST_CHECKED ? IDC_OPT_DECIMAL : IDC_OPT_HEX;
     LRESULT picked = SendDlgItemMessageA(dialog, IDC_OPT_LANGUAGE, CB_GETCURSEL, 0, 0);
     if (picked != CB_ERR) s.language = (DWORD)picked;
 }

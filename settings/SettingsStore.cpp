@@ -16,14 +16,10 @@ struct StoredSetting {
 
 // Written in this order; "ControlWindow" and "PanelButtonState" are the panel state.
 const StoredSetting storedSettings[] = {
-    {"Language", &SpyState::language},
-    {"StartHookHotKey", &SpyState::hotKey},
-    {"SelectionRectFlag", &SpyState::showFrame},
-    {"NoSpyUnderYourself", &SpyState::noSpyOnSelf},
-    {"DigitOut", &SpyState::digitOut},
-    {"SaveSpyState", &SpyState::saveSpyState},
-    {"ControlWindow", &SpyState::controlWindow},
-    {"PanelButtonState", &SpyState::panelShown},
+    {"Language", &SpyState::language},           {"StartHookHotKey", &SpyState::hotKey},
+    {"SelectionRectFlag", &SpyState::showFrame}, {"NoSpyUnderYourself", &SpyState::noSpyOnSelf},
+    {"DigitOut", &SpyState::digitOut},           {"SaveSpyState", &SpyState::saveSpyState},
+    {"ControlWindow", &SpyState::controlWindow}, {"PanelButtonState", &SpyState::panelShown},
 };
 constexpr int loadedAtStart = 6; // the panel state is read only by LoadPanelState
 const StoredSetting& controlWindowSetting = storedSettings[6];
@@ -59,7 +55,8 @@ bool WriteSetting(HKEY key, const StoredSetting& setting) {
 }
 
 bool OpenSettingsKey(REGSAM access, RegistryKey& key) {
-    return RegOpenKeyExA(HKEY_CURRENT_USER, settingsKeyPath, 0, access, key.receive()) == ERROR_SUCCESS;
+    return RegOpenKeyExA(HKEY_CURRENT_USER, settingsKeyPath, 0, access, key.receive()) ==
+           ERROR_SUCCESS;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-// Lets Tvix spy on the demo window for a few seconds, for a screenshot on a machine with no display.
+// Lets Tvix spy on the demo window for a few seconds, for a screenshot on a machine with no
+// display.
 #include "tests/support/TestSupport.h"
 #include <cstdio>
 

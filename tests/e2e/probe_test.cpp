@@ -40,7 +40,7 @@ LONG SlotValue(HANDLE process, DWORD_PTR slot) {
 // ---- Driving Tvix ---------------------------------------------------------------------------
 
 class Spy {
-public:
+  public:
     explicit Spy(HWND dialog) : dialog_(dialog) {}
 
     std::string Handle() const { return WindowText(DialogControl(dialog_, IDC_HANDLE)); }
@@ -75,7 +75,7 @@ public:
         return WaitFor([&] { return Box() == state; }, 3000);
     }
 
-private:
+  private:
     HWND dialog_;
     int nudge_ = 0;
 };
@@ -83,7 +83,7 @@ private:
 // ---- The responder, probed by the driver with the library's hooks installed -------------------
 
 class ResponderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(fixture.Start("probe_windows"));
         ASSERT_TRUE(hooks.Install());
@@ -159,7 +159,7 @@ TEST_F(ResponderTest, ProbeWindowsNeverShowAndNoneRemainsAfterManyProbes) {
 // answers 1, so a test that needs another previous answer does not move the mouse before it has
 // one: Wine may report the desktop late once the cursor leaves it.
 class TvixProbeTest : public ::testing::Test {
-protected:
+  protected:
     bool StartTvix() {
         if (!tvix.StartEnglish()) return false;
         spy = Spy(tvix.Dialog());
@@ -230,7 +230,7 @@ TEST_F(TvixProbeTest, ProcessThatCannotBeOpenedIsNotProbedAndKeepsThePreviousAns
 // such a process either; the driver posts the report instead, as 64-bit Windows would have the
 // 32-bit hook post it from Tvix's own thread.
 class UnmappedLibraryTest : public TvixProbeTest {
-protected:
+  protected:
     void TearDown() override {
         copy.Terminate();
         DeleteFileA((folder + "\\Tvix.exe").c_str());

@@ -15,7 +15,8 @@ INT_PTR CALLBACK InertDialogProc(HWND, UINT, WPARAM, LPARAM) {
 // Activates Tvix with a click on its caption.
 void ClickCaption(Tvix& t) {
     RECT r = WindowRect(t.Dialog());
-    ClickAt((r.left + r.right) / 2, r.top + GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2);
+    ClickAt((r.left + r.right) / 2,
+            r.top + GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2);
 }
 
 // A point on the caption's close button, found the way the window itself tells it.
@@ -24,7 +25,8 @@ POINT CloseBoxPoint(HWND dialog) {
     int y = r.top + GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
     for (int x = r.right - 1; x > r.right - 80; --x) {
         DWORD_PTR hit = 0;
-        SendMessageTimeoutA(dialog, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_ABORTIFHUNG, 1000, &hit);
+        SendMessageTimeoutA(dialog, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_ABORTIFHUNG, 1000,
+                            &hit);
         if (hit == HTCLOSE) return POINT{x - 3, y};
     }
     return POINT{0, 0};
@@ -73,7 +75,7 @@ const ExpectedControl mainControls[] = {
 };
 
 class ShellTest : public ::testing::Test {
-protected:
+  protected:
     Tvix tvix;
 };
 
@@ -154,15 +156,18 @@ TEST_F(ShellTest, EveryWayOutEndsTheProcessWithExitCodeZero) {
     };
     const Way ways[] = {
         {"Exit button", [](Tvix& t) { t.Click(IDC_EXIT); }},
-        {"Esc", [](Tvix& t) {
+        {"Esc",
+         [](Tvix& t) {
              ClickCaption(t);
              PressKey(VK_ESCAPE);
          }},
-        {"Alt+F4", [](Tvix& t) {
+        {"Alt+F4",
+         [](Tvix& t) {
              ClickCaption(t);
              PressKeys({VK_MENU, VK_F4});
          }},
-        {"close box", [](Tvix& t) {
+        {"close box",
+         [](Tvix& t) {
              ClickCaption(t);
              POINT box = CloseBoxPoint(t.Dialog());
              ASSERT_NE(0, box.x);

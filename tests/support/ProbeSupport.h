@@ -15,14 +15,14 @@ UINT ProbeMessage();
 // TvixHook.dll loaded into the driver with its two global hooks installed, as Tvix installs them;
 // its notifications go to a window of the driver. Removed and unloaded when the object goes.
 class InstalledHooks {
-public:
+  public:
     InstalledHooks() = default;
     ~InstalledHooks();
     InstalledHooks(const InstalledHooks&) = delete;
     InstalledHooks& operator=(const InstalledHooks&) = delete;
     bool Install();
 
-private:
+  private:
     HMODULE library_ = 0;
     HWND notify_ = 0;
 };

@@ -66,7 +66,8 @@ void DeleteSettings() {
 void WriteSettings(const std::vector<SettingValue>& values) {
     DeleteSettings();
     HKEY key = 0;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, settingsKey, 0, 0, 0, KEY_WRITE, 0, &key, 0) != ERROR_SUCCESS)
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, settingsKey, 0, 0, 0, KEY_WRITE, 0, &key, 0) !=
+        ERROR_SUCCESS)
         return;
     for (const SettingValue& v : values)
         RegSetValueExA(key, v.name.c_str(), 0, v.type, v.bytes.data(), (DWORD)v.bytes.size());
@@ -94,15 +95,17 @@ std::vector<SettingValue> WithOverrides(std::vector<SettingValue> values,
 }
 
 std::vector<SettingValue> FullSettings(const std::vector<SettingValue>& overrides) {
-    return WithOverrides({Dword("Language", 1), Dword("StartHookHotKey", 0), Dword("SelectionRectFlag", 1),
-                          Dword("NoSpyUnderYourself", 1), Dword("DigitOut", 2027), Dword("SaveSpyState", 1),
+    return WithOverrides({Dword("Language", 1), Dword("StartHookHotKey", 0),
+                          Dword("SelectionRectFlag", 1), Dword("NoSpyUnderYourself", 1),
+                          Dword("DigitOut", 2027), Dword("SaveSpyState", 1),
                           Dword("ControlWindow", 0), Dword("PanelButtonState", 1)},
                          overrides);
 }
 
 bool ReadSetting(const std::string& name, DWORD* value) {
     HKEY key = 0;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, settingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, settingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
     DWORD type = 0, size = sizeof(DWORD);
     LONG result = RegQueryValueExA(key, name.c_str(), 0, &type, (BYTE*)value, &size);
     RegCloseKey(key);
@@ -111,7 +114,8 @@ bool ReadSetting(const std::string& name, DWORD* value) {
 
 bool SettingsKeyExists() {
     HKEY key = 0;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, settingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, settingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
     RegCloseKey(key);
     return true;
 }
@@ -139,8 +143,8 @@ bool ChildProcess::Running() const {
 
 bool ChildProcess::WaitExit(DWORD timeoutMs, DWORD* exitCode) {
     if (!info_.hProcess) return false;
-    bool ended = WaitFor([&] { return WaitForSingleObject(info_.hProcess, 0) == WAIT_OBJECT_0; },
-                         timeoutMs);
+    bool ended =
+        WaitFor([&] { return WaitForSingleObject(info_.hProcess, 0) == WAIT_OBJECT_0; }, timeoutMs);
     if (ended && exitCode) GetExitCodeProcess(info_.hProcess, exitCode);
     return ended;
 }
@@ -237,10 +241,12 @@ bool Tvix::StartWithKeyAsIs() {
     dialog_ = 0;
     ParkCursor();
     if (!process_.Start(TvixExePath())) return false;
-    bool shown = WaitFor([&] {
-        dialog_ = FindProcessWindow(process_.Id(), "#32770", "Tarvix");
-        return dialog_ && IsWindowVisible(dialog_);
-    }, 10000);
+    bool shown = WaitFor(
+        [&] {
+            dialog_ = FindProcessWindow(process_.Id(), "#32770", "Tarvix");
+            return dialog_ && IsWindowVisible(dialog_);
+        },
+        10000);
     // The start-up sequence is over once the dialog's loop answers.
     return shown && Responsive(5000);
 }
@@ -256,7 +262,8 @@ void Tvix::Close() {
         DismissMessageBox(box);
         WaitFor([&] { return !IsWindow(box); }, 1000);
     }
-    if (HWND options = FindProcessWindow(process_.Id(), "#32770", nullptr); options && options != dialog_)
+    if (HWND options = FindProcessWindow(process_.Id(), "#32770", nullptr);
+        options && options != dialog_)
         PostMessageA(options, WM_COMMAND, IDCANCEL, 0);
     PostMessageA(dialog_, WM_COMMAND, IDCANCEL, 0);
     if (!process_.WaitExit(3000)) process_.Terminate();
@@ -295,15 +302,17 @@ bool Fixture::Start(const std::string& scenario) {
     control_ = 0;
     ParkCursor();
     if (!process_.Start(FixtureExePath(), scenario)) return false;
-    return WaitFor([&] {
-        for (HWND w = FindWindowExA(HWND_MESSAGE, 0, FIXTURE_CONTROL_CLASS, 0); w;
-             w = FindWindowExA(HWND_MESSAGE, w, FIXTURE_CONTROL_CLASS, 0)) {
-            DWORD process = 0;
-            GetWindowThreadProcessId(w, &process);
-            if (process == process_.Id()) control_ = w;
-        }
-        return control_ != 0;
-    }, 10000);
+    return WaitFor(
+        [&] {
+            for (HWND w = FindWindowExA(HWND_MESSAGE, 0, FIXTURE_CONTROL_CLASS, 0); w;
+                 w = FindWindowExA(HWND_MESSAGE, w, FIXTURE_CONTROL_CLASS, 0)) {
+                DWORD process = 0;
+                GetWindowThreadProcessId(w, &process);
+                if (process == process_.Id()) control_ = w;
+            }
+            return control_ != 0;
+        },
+        10000);
 }
 
 HWND Fixture::Window(int role) const {
@@ -353,10 +362,16 @@ void SendKey(WORD vk, bool up) {
     input.ki.wScan = (WORD)MapVirtualKeyA(vk, MAPVK_VK_TO_VSC);
     input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
     switch (vk) {
-    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_HOME: case VK_END:
-    case VK_DELETE: case VK_INSERT: case VK_PRIOR: case VK_NEXT:
-        input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
-        break;
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_HOME:
+    case VK_END:
+    case VK_DELETE:
+    case VK_INSERT:
+    case VK_PRIOR:
+    case VK_NEXT: input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY; break;
     }
     SendInput(1, &input, sizeof input);
 }
@@ -391,7 +406,8 @@ void SendTaggedMove(POINT to) {
 // Whether some program's window (not the bare desktop) lies under the point.
 bool ProgramWindowAt(POINT point) {
     HWND window = WindowFromPoint(point);
-    return window && window != GetDesktopWindow() && GetAncestor(window, GA_ROOT) != GetDesktopWindow();
+    return window && window != GetDesktopWindow() &&
+           GetAncestor(window, GA_ROOT) != GetDesktopWindow();
 }
 
 bool Same(const MOUSEMOVEPOINT& entry, POINT point) {
@@ -504,8 +520,10 @@ void PressKey(WORD vk) {
 }
 
 void PressKeys(const std::vector<WORD>& chord) {
-    for (WORD vk : chord) KeyDown(vk);
-    for (auto vk = chord.rbegin(); vk != chord.rend(); ++vk) KeyUp(*vk);
+    for (WORD vk : chord)
+        KeyDown(vk);
+    for (auto vk = chord.rbegin(); vk != chord.rend(); ++vk)
+        KeyUp(*vk);
 }
 
 void TypeText(const std::string& text) {
@@ -533,7 +551,8 @@ std::string WindowText(HWND window) {
 
 std::string Cp1251(const std::wstring& text) {
     char bytes[1024] = "";
-    int length = WideCharToMultiByte(1251, 0, text.c_str(), (int)text.size(), bytes, sizeof bytes, 0, 0);
+    int length =
+        WideCharToMultiByte(1251, 0, text.c_str(), (int)text.size(), bytes, sizeof bytes, 0, 0);
     return std::string(bytes, length);
 }
 
@@ -625,6 +644,5 @@ std::string MessageBoxText(HWND box) {
 void DismissMessageBox(HWND box) {
     PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(box, IDOK));
 }
-
 
 } // namespace tvixtest

@@ -17,9 +17,9 @@ void PumpMessages(DWORD milliseconds);
 
 // ---- Paths --------------------------------------------------------------------------------
 
-std::string TestDirectory();   // where the running test program lives
-std::string TvixExePath();     // build/bin/Tvix.exe
-std::string FixtureExePath();  // tvix_fixture.exe beside the tests
+std::string TestDirectory();  // where the running test program lives
+std::string TvixExePath();    // build/bin/Tvix.exe
+std::string FixtureExePath(); // tvix_fixture.exe beside the tests
 
 // ---- Settings in the registry -------------------------------------------------------------
 
@@ -51,7 +51,7 @@ bool SettingsKeyExists();
 
 // A started program, terminated when the object goes if it still runs.
 class ChildProcess {
-public:
+  public:
     ChildProcess() = default;
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
@@ -65,13 +65,13 @@ public:
     bool WaitExit(DWORD timeoutMs, DWORD* exitCode = nullptr);
     void Terminate();
 
-private:
+  private:
     PROCESS_INFORMATION info_ = {};
 };
 
 // Tvix.exe as a user runs it.
 class Tvix {
-public:
+  public:
     Tvix() = default;
     // Ends a Tvix that still runs the way a user would; see Close.
     ~Tvix();
@@ -100,14 +100,14 @@ public:
     // True when the dialog answers a bounded send within the time.
     bool Responsive(DWORD timeoutMs = 1000) const;
 
-private:
+  private:
     ChildProcess process_;
     HWND dialog_ = 0;
 };
 
 // The target fixture program running one scenario.
 class Fixture {
-public:
+  public:
     bool Start(const std::string& scenario);
     DWORD Id() const { return process_.Id(); }
     ChildProcess& Process() { return process_; }
@@ -118,7 +118,7 @@ public:
     // The fixture's UI thread stops pumping messages for the given time.
     void Hang(DWORD milliseconds) const;
 
-private:
+  private:
     ChildProcess process_;
     HWND control_ = 0;
 };

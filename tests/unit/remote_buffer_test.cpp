@@ -11,7 +11,7 @@ using namespace tvixtest;
 namespace {
 
 class RemoteBufferTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(target.Start("probe_locked")); }
 
     HANDLE Process() { return target.Process().Handle(); }

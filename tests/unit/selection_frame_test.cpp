@@ -59,9 +59,7 @@ class SelectionFrameTest : public ::testing::Test {
   protected:
     HWND top = 0, child = 0;
 
-    static void SetUpTestSuite() {
-        tvixtest::RegisterPlainTestClass(plainClass);
-    }
+    static void SetUpTestSuite() { tvixtest::RegisterPlainTestClass(plainClass); }
 
     void SetUp() override {
         top = Make(WS_EX_TOPMOST, WS_POPUP | WS_VISIBLE, 500, 200, 400, 300, 0);

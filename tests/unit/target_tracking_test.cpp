@@ -33,9 +33,7 @@ class TargetTrackingTest : public ::testing::Test {
     HWND dialog = 0, a = 0, b = 0;
     HWND topmost = 0, visible = 0, enabled = 0;
 
-    static void SetUpTestSuite() {
-        tvixtest::RegisterPlainTestClass(plainClass);
-    }
+    static void SetUpTestSuite() { tvixtest::RegisterPlainTestClass(plainClass); }
 
     void SetUp() override {
         dialog = Make(WS_POPUP | WS_VISIBLE, 20, 20, 300, 100, 0);

@@ -208,9 +208,7 @@ const Case cases[] = {
 
 class WindowAtPointTest : public ::testing::TestWithParam<Case> {
   protected:
-    static void SetUpTestSuite() {
-        tvixtest::RegisterPlainTestClass(plainClass);
-    }
+    static void SetUpTestSuite() { tvixtest::RegisterPlainTestClass(plainClass); }
 };
 
 TEST_P(WindowAtPointTest, FindsTheWindowTheSpyShows) {
