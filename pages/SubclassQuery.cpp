@@ -7,6 +7,61 @@
 
 namespace {
 
+// A probe that did not finish in time leaves its slot in the target's process, since the target
+// may still write into it. One such slot per thread at most: while one is outstanding, that
+// thread is not probed again, or a hung target would gain a page on every refresh.
+struct UnfinishedProbe {
+    HWND window;
+    DWORD thread;
+    DWORD process;
+    DWORD_PTR slot;
+};
+
+const int unfinishedLimit = 8;
+UnfinishedProbe unfinished[unfinishedLimit];
+int nextUnfinished; // the entry overwritten when every one is taken
+
+bool StillNamesItsThread(const UnfinishedProbe& probe) {
+    DWORD process = 0;
+    DWORD thread = GetWindowThreadProcessId(probe.window, &process);
+    return thread == probe.thread && process == probe.process;
+}
+
+// Sends to one thread are handled in order, so once a later send to the window returns, the
+// unfinished probe has run or was dropped and its slot can go. False while the thread still
+// does not answer.
+bool SettleUnfinishedProbes(DWORD thread) {
+    bool settled = true;
+    for (UnfinishedProbe& probe : unfinished) {
+        if (!probe.slot) continue;
+        if (!StillNamesItsThread(probe)) {
+            // The window is gone: nothing names its process any more.
+            probe = UnfinishedProbe();
+            continue;
+        }
+        if (probe.thread != thread) continue;
+        if (SendToTarget(probe.window, WM_NULL, 0, 0)) {
+            RemoteFree(probe.window, probe.slot);
+            probe = UnfinishedProbe();
+        } else {
+            settled = false;
+        }
+    }
+    return settled;
+}
+
+void RememberUnfinishedProbe(HWND window, DWORD thread, DWORD process, DWORD_PTR slot) {
+    for (UnfinishedProbe& probe : unfinished) {
+        if (!probe.slot) {
+            probe = {window, thread, process, slot};
+            return;
+        }
+    }
+    // Every entry taken: the oldest slot is left behind for good.
+    unfinished[nextUnfinished] = {window, thread, process, slot};
+    nextUnfinished = (nextUnfinished + 1) % unfinishedLimit;
+}
+
 int CheckStateFor(LONG answer) {
     if (answer == 1) return BST_CHECKED;
     if (answer == -1) return BST_INDETERMINATE;
@@ -18,7 +73,11 @@ int CheckStateFor(LONG answer) {
 void QuerySubclassed() {
     SpyState& s = spyState;
     HWND target = s.hTarget;
-    DWORD_PTR slot = RemoteAllocWrite(target, &s.probeResult, sizeof s.probeResult);
+    DWORD process = 0;
+    DWORD thread = GetWindowThreadProcessId(target, &process);
+    DWORD_PTR slot = 0;
+    if (thread && SettleUnfinishedProbes(thread))
+        slot = RemoteAllocWrite(target, &s.probeResult, sizeof s.probeResult);
     if (slot) {
         // The fence: a send from another process can return before the responder has run there;
         // a second send to the same window returns only after it.
@@ -28,8 +87,9 @@ void QuerySubclassed() {
             LONG answer = 0;
             if (RemoteRead(target, slot, &answer, sizeof answer)) s.probeResult = answer;
             RemoteFree(target, slot);
+        } else {
+            RememberUnfinishedProbe(target, thread, process, slot);
         }
-        // Otherwise the slot stays: the target may still write into it when it wakes up.
     }
     CheckDlgButton(s.hPageInside, IDC_SUBCLASSED, CheckStateFor(s.probeResult));
 }

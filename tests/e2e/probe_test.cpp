@@ -379,12 +379,15 @@ TEST_F(TvixProbeTest, ProbeThatSleepsPastTheTimeoutKeepsItsSlotAndItsLateAnswerI
     for (DWORD_PTR slot : left)
         EXPECT_EQ((DWORD)MEM_COMMIT, QueryRemote(process, slot).State);
 
-    // Awake and unarmed, the same target answers at once.
+    // Awake and unarmed, the same target answers at once, and the slot it has finished with goes.
     ASSERT_TRUE(spy.Report(sleepy));
     EXPECT_TRUE(spy.WaitForBox(BST_CHECKED));
+    for (DWORD_PTR slot : left)
+        EXPECT_EQ((DWORD)MEM_FREE, QueryRemote(process, slot).State);
+    EXPECT_TRUE(NewSlots(process, before).empty());
 }
 
-TEST_F(TvixProbeTest, TargetThatStopsAnsweringKeepsItsSlotAndThePreviousAnswer) {
+TEST_F(TvixProbeTest, TargetThatStopsAnsweringKeepsOneSlotAndThePreviousAnswer) {
     ASSERT_TRUE(windows.Start("probe_windows"));
     ASSERT_TRUE(StartTvix());
     HANDLE process = windows.Process().Handle();
@@ -397,7 +400,9 @@ TEST_F(TvixProbeTest, TargetThatStopsAnsweringKeepsItsSlotAndThePreviousAnswer) 
         DWORD_PTR result = 0;
         return SendMessageTimeoutA(plain, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 50, &result) != 0;
     };
-    windows.Hang(longerThanTheTimeoutMs);
+    // Long enough for several refreshes, each waiting out the timeout once.
+    const DWORD hangMs = 2 * longerThanTheTimeoutMs;
+    windows.Hang(hangMs);
     ASSERT_TRUE(WaitFor([&] { return !answers(); }, 1000));
     DWORD start = GetTickCount();
     ASSERT_TRUE(spy.Report(plain));
@@ -406,17 +411,30 @@ TEST_F(TvixProbeTest, TargetThatStopsAnsweringKeepsItsSlotAndThePreviousAnswer) 
     EXPECT_TRUE(tvix.Responsive(200));
     EXPECT_EQ(BST_CHECKED, spy.Box());
 
-    std::set<DWORD_PTR> left;
-    ASSERT_TRUE(WaitFor([&] { return !(left = NewSlots(process, before)).empty(); }, 1000));
-    for (DWORD_PTR slot : left)
-        EXPECT_EQ(1, SlotValue(process, slot)); // the previous answer
+    // Further refreshes of the silent target place no further slot.
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(spy.Report(0));
+        ASSERT_TRUE(spy.Report(plain));
+    }
+    ASSERT_TRUE(spy.Report(0));
+    std::set<DWORD_PTR> left = NewSlots(process, before);
+    ASSERT_EQ(1u, left.size());
+    EXPECT_EQ(1, SlotValue(process, *left.begin())); // the previous answer
+    EXPECT_EQ(BST_CHECKED, spy.Box());
+    ASSERT_TRUE(answers() == false) << "the target woke before the refreshes were done";
 
     // The thread runs again; the slot stays, for all Tvix can know it may still be written.
-    ASSERT_TRUE(WaitFor(answers, longerThanTheTimeoutMs + 2000));
+    ASSERT_TRUE(WaitFor(answers, hangMs + 2000));
     ASSERT_TRUE(spy.Report(VanishedWindow()));
     EXPECT_EQ(BST_CHECKED, spy.Box());
-    for (DWORD_PTR slot : left)
-        EXPECT_EQ((DWORD)MEM_COMMIT, QueryRemote(process, slot).State);
+    EXPECT_EQ((DWORD)MEM_COMMIT, QueryRemote(process, *left.begin()).State);
+
+    // Once the thread has answered a later send, the old slot is done with: the next refresh of
+    // it releases the slot and takes a fresh answer.
+    ASSERT_TRUE(spy.Report(plain));
+    EXPECT_TRUE(spy.WaitForBox(BST_UNCHECKED));
+    EXPECT_EQ((DWORD)MEM_FREE, QueryRemote(process, *left.begin()).State);
+    EXPECT_TRUE(NewSlots(process, before).empty());
 }
 
 } // namespace
