@@ -2,7 +2,9 @@
 // pop-up that stays put, no frame left at exit, and a stored panel state out of range.
 #include "res/resource.h"
 #include "tests/fixture/MendProtocol.h"
+#include "tests/support/ProbeSupport.h"
 #include "tests/support/TestSupport.h"
+#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -215,6 +217,34 @@ TEST(FrameMendTest, ExitRemovesTheFrameFromTheLastTargetsBorders) {
     EXPECT_TRUE(WaitFor([&] { return BlackPoints(border) == 0; }, 3000)) << BlackPoints(border);
     // The frame went with Tvix's own repaint: the framed window did not become active.
     EXPECT_NE(fixture.Window(MendFramed), GetForegroundWindow());
+}
+
+// A wheel notification retargets without moving the record of the framed window; frozen after
+// it, Tvix frames the new target, and that frame must go at exit too. (Under Wine the exit happens
+// to repaint that window even without Tvix's redraw, so here this guards the outcome only.)
+TEST(FrameMendTest, ExitRemovesTheFrameFromATargetReachedByTheWheel) {
+    Fixture fixture;
+    Tvix tvix;
+    ASSERT_TRUE(fixture.Start("mend_frame"));
+    const DWORD ctrlShiftF8 = MAKEWORD(VK_F8, HOTKEYF_CONTROL | HOTKEYF_SHIFT);
+    ASSERT_TRUE(tvix.StartEnglish({Dword("StartHookHotKey", ctrlShiftF8)}));
+    std::vector<POINT> framedBorder = BorderPoints(fixture.Window(MendFramed));
+    std::vector<POINT> wheelBorder = BorderPoints(fixture.Window(MendFrameMain));
+    ASSERT_GE(HoverUntilProbed(fixture, MendFramed, 1), 1);
+    ASSERT_TRUE(WaitProbesDone(fixture, MendFramed));
+    ASSERT_TRUE(WaitFor([&] { return BlackPoints(framedBorder) == 4; }));
+
+    PostHookNotify(tvix.Dialog(), fixture.Window(MendFrameMain), WM_MOUSEWHEEL);
+    ASSERT_TRUE(WaitFor([&] { return BlackPoints(framedBorder) == 0; }));
+    // Frozen by the hot key, so that the cursor stays where it is.
+    PressKeys({VK_CONTROL, VK_SHIFT, VK_F8});
+    ASSERT_TRUE(WaitFor([&] { return tvix.Text(IDC_HOOK) == "&Hook"; })) << tvix.Text(IDC_HOOK);
+    PostHookNotify(tvix.Dialog(), fixture.Window(MendFrameMain));
+    ASSERT_TRUE(WaitFor([&] { return BlackPoints(wheelBorder) == 4; })) << BlackPoints(wheelBorder);
+
+    ASSERT_TRUE(tvix.ExitWithButton());
+    EXPECT_TRUE(WaitFor([&] { return BlackPoints(wheelBorder) == 0; }, 3000))
+        << BlackPoints(wheelBorder);
 }
 
 // ---- A stored panel state out of range -------------------------------------------------------

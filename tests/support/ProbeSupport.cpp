@@ -122,8 +122,8 @@ std::string HexHandle(HWND window) {
     return text;
 }
 
-void PostHookNotify(HWND dialog, HWND window) {
-    PostMessageA(dialog, hookNotifyMessage, (WPARAM)window, WM_MOUSEMOVE);
+void PostHookNotify(HWND dialog, HWND window, UINT mouseMessage) {
+    PostMessageA(dialog, hookNotifyMessage, (WPARAM)window, mouseMessage);
 }
 
 HWND VanishedWindow() {

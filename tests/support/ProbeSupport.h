@@ -52,7 +52,7 @@ int SubclassedBox(HWND dialog);
 // A window handle as the Inside page writes it in hexadecimal notation.
 std::string HexHandle(HWND window);
 // Posts what the mouse hook posts for a mouse move over `window` (0: over no window).
-void PostHookNotify(HWND dialog, HWND window);
+void PostHookNotify(HWND dialog, HWND window, UINT mouseMessage = WM_MOUSEMOVE);
 // A window handle that no longer names a window.
 HWND VanishedWindow();
 
