@@ -70,13 +70,13 @@ int CheckStateFor(LONG answer) {
 
 } // namespace
 
-void QuerySubclassed() {
+void QuerySubclassed(bool targetAnswers) {
     SpyState& s = spyState;
     HWND target = s.hTarget;
     DWORD process = 0;
     DWORD thread = GetWindowThreadProcessId(target, &process);
     DWORD_PTR slot = 0;
-    if (thread && SettleUnfinishedProbes(thread))
+    if (targetAnswers && thread && SettleUnfinishedProbes(thread))
         slot = RemoteAllocWrite(target, &s.probeResult, sizeof s.probeResult);
     if (slot) {
         // The fence: a send from another process can return before the responder has run there;

@@ -80,12 +80,14 @@ void ShowWrittenBack(HWND page, int field, DWORD value, bool isSigned) {
     if (!ShowDecimal(page, field, value, isSigned)) WriteBackField(page, field);
 }
 
-void ShowTargetText(HWND page, HWND target) {
+// False when the target did not answer in time; it then shows no text.
+bool ShowTargetText(HWND page, HWND target) {
     char text[128] = "";
-    // A target that does not answer in time shows no text.
-    if (!SendToTarget(target, WM_GETTEXT, sizeof text, (LPARAM)text)) text[0] = 0;
+    bool answered = SendToTarget(target, WM_GETTEXT, sizeof text, (LPARAM)text);
+    if (!answered) text[0] = 0;
     text[sizeof text - 1] = 0;
     ShowText(page, IDC_WINDOW_TEXT, text);
+    return answered;
 }
 
 void ShowColourUnderCursor(HWND page, HWND target, const RECT& window) {
@@ -115,7 +117,7 @@ void RefreshInterfacePage(HWND page, const WINDOWINFO& info) {
     UpdateStyleWord(GetDlgItem(page, IDC_EXSTYLE_LIST), ExStyleTable, exStyleCount, info.dwExStyle);
 }
 
-void RefreshInsidePage(HWND page, HWND target, const WINDOWINFO& info) {
+void RefreshInsidePage(HWND page, HWND target, const WINDOWINFO& info, bool targetAnswers) {
     ShowNumber(page, IDC_HANDLE, (DWORD)(DWORD_PTR)target);
     ShowNumber(page, IDC_WNDPROC, (DWORD)GetWindowLongA(target, GWL_WNDPROC));
     DWORD process = 0;
@@ -126,7 +128,7 @@ void RefreshInsidePage(HWND page, HWND target, const WINDOWINFO& info) {
     ShowNumber(page, IDC_EXTRA_WORD, (DWORD)GetWindowLongA(target, 0));
     ShowDecimal(page, IDC_EXTRA_SIZE, GetClassLongA(target, GCL_CBWNDEXTRA), false);
     ShowColourUnderCursor(page, target, info.rcWindow);
-    QuerySubclassed();
+    QuerySubclassed(targetAnswers);
 }
 
 void RefreshClassPage(HWND page, HWND target) {
@@ -150,7 +152,7 @@ void ForgetShownText(int field) {
 void RefreshWindowInfo() {
     SpyState& s = spyState;
     HWND target = s.hTarget;
-    ShowTargetText(s.hPageInterface, target);
+    bool targetAnswers = ShowTargetText(s.hPageInterface, target);
     // A target that is no longer a window shows zeros.
     WINDOWINFO info = {};
     info.cbSize = sizeof info;
@@ -159,6 +161,6 @@ void RefreshWindowInfo() {
         info.cbSize = sizeof info;
     }
     RefreshInterfacePage(s.hPageInterface, info);
-    RefreshInsidePage(s.hPageInside, target, info);
+    RefreshInsidePage(s.hPageInside, target, info, targetAnswers);
     RefreshClassPage(s.hPageClass, target);
 }

@@ -387,7 +387,9 @@ TEST_F(TvixProbeTest, ProbeThatSleepsPastTheTimeoutKeepsItsSlotAndItsLateAnswerI
     EXPECT_TRUE(NewSlots(process, before).empty());
 }
 
-TEST_F(TvixProbeTest, TargetThatStopsAnsweringKeepsOneSlotAndThePreviousAnswer) {
+// A target that does not even answer for its text gets no probe: no slot is placed in its
+// process however often it is refreshed, and the box keeps the previous answer.
+TEST_F(TvixProbeTest, TargetThatStopsAnsweringIsNotProbedAndKeepsThePreviousAnswer) {
     ASSERT_TRUE(windows.Start("probe_windows"));
     ASSERT_TRUE(StartTvix());
     HANDLE process = windows.Process().Handle();
@@ -410,30 +412,18 @@ TEST_F(TvixProbeTest, TargetThatStopsAnsweringKeepsOneSlotAndThePreviousAnswer) 
     EXPECT_LT(GetTickCount() - start, longerThanTheTimeoutMs - 500);
     EXPECT_TRUE(tvix.Responsive(200));
     EXPECT_EQ(BST_CHECKED, spy.Box());
-
-    // Further refreshes of the silent target place no further slot.
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(spy.Report(0));
         ASSERT_TRUE(spy.Report(plain));
+        ASSERT_TRUE(spy.Report(0));
     }
-    ASSERT_TRUE(spy.Report(0));
-    std::set<DWORD_PTR> left = NewSlots(process, before);
-    ASSERT_EQ(1u, left.size());
-    EXPECT_EQ(1, SlotValue(process, *left.begin())); // the previous answer
+    EXPECT_TRUE(NewSlots(process, before).empty());
     EXPECT_EQ(BST_CHECKED, spy.Box());
-    ASSERT_TRUE(answers() == false) << "the target woke before the refreshes were done";
+    ASSERT_FALSE(answers()) << "the target woke before the refreshes were done";
 
-    // The thread runs again; the slot stays, for all Tvix can know it may still be written.
+    // Awake again, it answers the next refresh, and nothing is left in its process.
     ASSERT_TRUE(WaitFor(answers, hangMs + 2000));
-    ASSERT_TRUE(spy.Report(VanishedWindow()));
-    EXPECT_EQ(BST_CHECKED, spy.Box());
-    EXPECT_EQ((DWORD)MEM_COMMIT, QueryRemote(process, *left.begin()).State);
-
-    // Once the thread has answered a later send, the old slot is done with: the next refresh of
-    // it releases the slot and takes a fresh answer.
     ASSERT_TRUE(spy.Report(plain));
     EXPECT_TRUE(spy.WaitForBox(BST_UNCHECKED));
-    EXPECT_EQ((DWORD)MEM_FREE, QueryRemote(process, *left.begin()).State);
     EXPECT_TRUE(NewSlots(process, before).empty());
 }
 

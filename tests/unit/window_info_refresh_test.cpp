@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
+#include <thread>
 
 using namespace tvixtest;
 
@@ -64,17 +65,24 @@ TEST_F(WindowInfoRefreshTest, AFieldTheUserChangedShowsTheTargetAgainAfterTheNex
     ASSERT_EQ(127u, text.size());
 
     struct Case {
+        HWND page;
         int field;
         std::string shown;
     };
-    const Case cases[] = {{IDC_POS_X, x}, {IDC_POS_Y, std::to_string(pagesMainRect.top)}};
+    // While spying, a typed position is not applied, and "7" is no hexadecimal user data without
+    // its "0x": nothing reaches the target, and the refresh puts the real value back.
+    const Case cases[] = {
+        {page, IDC_POS_X, x},
+        {page, IDC_POS_Y, std::to_string(pagesMainRect.top)},
+        {spyState.hPageInside, IDC_USERDATA, "0x5a5a0001"},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
-        // While spying, a typed position is not applied; the refresh puts the real one back.
-        UserTypes(page, c.field, '7');
-        ASSERT_EQ("7", Field(page, c.field));
+        ASSERT_EQ(c.shown, Field(c.page, c.field));
+        UserTypes(c.page, c.field, '7');
+        ASSERT_EQ("7", Field(c.page, c.field));
         RefreshWindowInfo();
-        EXPECT_EQ(c.shown, Field(page, c.field));
+        EXPECT_EQ(c.shown, Field(c.page, c.field));
     }
     RECT r = WindowRect(target);
     EXPECT_EQ(pagesMainRect.left, r.left);
@@ -121,6 +129,38 @@ TEST_F(WindowInfoRefreshTest, AWindowThatIsGoneShowsZerosAndNoText) {
               SendDlgItemMessageA(spyState.hPageInterface, IDC_STYLE_LIST, LB_GETSELCOUNT, 0, 0));
     EXPECT_EQ(0,
               SendDlgItemMessageA(spyState.hPageClass, IDC_CLASS_STYLE_LIST, LB_GETSELCOUNT, 0, 0));
+}
+
+// A window whose thread has stopped pumping: a refresh waits out one timeout for the text and
+// sends no probe after it, and the box keeps the previous answer.
+TEST_F(WindowInfoRefreshTest, ATargetThatDoesNotAnswerCostsOneTimeoutAndIsNotProbed) {
+    HANDLE created = CreateEventA(0, TRUE, FALSE, 0), release = CreateEventA(0, TRUE, FALSE, 0);
+    HWND stuck = 0;
+    std::thread owner([&] {
+        stuck = CreateWindowExA(0, "Static", "stuck", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, 0);
+        SetEvent(created);
+        WaitForSingleObject(release, INFINITE); // answers nothing meanwhile
+        MSG msg;
+        while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+        DestroyWindow(stuck);
+    });
+    WaitForSingleObject(created, INFINITE);
+    spyState.hTarget = stuck;
+    spyState.probeResult = 1;
+    for (int refresh = 0; refresh < 3; ++refresh) {
+        SCOPED_TRACE(refresh);
+        DWORD start = GetTickCount();
+        RefreshWindowInfo();
+        // One timeout is 200 ms; a probe after the text would add another.
+        EXPECT_LT(GetTickCount() - start, 300u);
+        EXPECT_EQ("", Field(spyState.hPageInterface, IDC_WINDOW_TEXT));
+        EXPECT_EQ((UINT)BST_CHECKED, IsDlgButtonChecked(spyState.hPageInside, IDC_SUBCLASSED));
+    }
+    SetEvent(release);
+    owner.join();
+    CloseHandle(created);
+    CloseHandle(release);
 }
 
 } // namespace
