@@ -1,5 +1,6 @@
 // Bounded forms of the calls the spy makes on windows of other threads.
 #include "TargetCalls.h"
+#include <mutex>
 
 namespace {
 
@@ -20,6 +21,41 @@ void Perform(const DeferredCall& call) {
     }
 }
 
+// A target that does not answer holds its helper inside the call. Calls for the same window and
+// setting that come meanwhile get no helper of their own: the newest replaces the one waiting and
+// the busy helper performs it next, so a hung target costs one thread per setting and still ends
+// with what the user asked for last.
+struct HelperSlot {
+    DeferredCall call; // the call waiting to be performed
+    bool busy;         // a helper works for this window and setting
+    bool waiting;      // call has not been performed yet
+};
+
+const int helperSlotCount = 16;
+HelperSlot helperSlots[helperSlotCount];
+std::mutex helperLock;
+
+bool SameSetting(const DeferredCall& a, const DeferredCall& b) {
+    return a.kind == b.kind && a.window == b.window && a.index == b.index;
+}
+
+DWORD WINAPI RunHelperSlot(LPVOID parameter) {
+    HelperSlot* slot = static_cast<HelperSlot*>(parameter);
+    for (;;) {
+        DeferredCall call;
+        {
+            std::lock_guard<std::mutex> hold(helperLock);
+            if (!slot->waiting) {
+                slot->busy = false;
+                return 0;
+            }
+            call = slot->call;
+            slot->waiting = false;
+        }
+        Perform(call);
+    }
+}
+
 DWORD WINAPI RunDeferredCall(LPVOID parameter) {
     DeferredCall* call = static_cast<DeferredCall*>(parameter);
     Perform(*call);
@@ -27,19 +63,51 @@ DWORD WINAPI RunDeferredCall(LPVOID parameter) {
     return 0;
 }
 
-// Own-thread windows are served at once (a helper would wait for this very thread). For another
-// thread's window the helper owns its copy of the call, so a late answer still finds it.
+// True when a busy helper of the same window and setting takes the call; otherwise *freeSlot is
+// a slot claimed for a new helper, or null when every slot is taken.
+bool HandToBusyHelper(const DeferredCall& call, HelperSlot** freeSlot) {
+    std::lock_guard<std::mutex> hold(helperLock);
+    *freeSlot = 0;
+    for (HelperSlot& slot : helperSlots) {
+        if (slot.busy && SameSetting(slot.call, call)) {
+            slot.call = call;
+            slot.waiting = true;
+            return true;
+        }
+        if (!slot.busy && !*freeSlot) *freeSlot = &slot;
+    }
+    if (*freeSlot) **freeSlot = HelperSlot{call, true, true};
+    return false;
+}
+
+// The helper's thread, or null when there is none to wait for.
+HANDLE StartHelper(const DeferredCall& call) {
+    HelperSlot* slot = 0;
+    if (HandToBusyHelper(call, &slot)) return 0;
+    if (slot) {
+        HANDLE thread = CreateThread(0, 0, RunHelperSlot, slot, 0, 0);
+        if (!thread) {
+            std::lock_guard<std::mutex> hold(helperLock);
+            slot->busy = false;
+        }
+        return thread;
+    }
+    // Every slot is held by another hung setting: this call gets a helper of its own, which owns
+    // its copy so that a late answer still finds it.
+    DeferredCall* copy = new DeferredCall(call);
+    HANDLE thread = CreateThread(0, 0, RunDeferredCall, copy, 0, 0);
+    if (!thread) delete copy;
+    return thread;
+}
+
+// Own-thread windows are served at once (a helper would wait for this very thread).
 void PerformBounded(const DeferredCall& call) {
     if (!BelongsToOtherThread(call.window)) {
         Perform(call);
         return;
     }
-    DeferredCall* copy = new DeferredCall(call);
-    HANDLE thread = CreateThread(0, 0, RunDeferredCall, copy, 0, 0);
-    if (!thread) {
-        delete copy;
-        return;
-    }
+    HANDLE thread = StartHelper(call);
+    if (!thread) return;
     WaitForSingleObject(thread, targetTimeoutMs);
     CloseHandle(thread);
 }
