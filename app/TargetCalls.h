@@ -21,7 +21,8 @@ void PositionTargetWindow(HWND window, HWND insertAfter, int x, int y, int cx, i
 
 // EnableWindow, SetWindowLongA and a redraw that paints at once wait for the window's thread and
 // have no asynchronous form: for another thread's window they run on a helper thread that the spy
-// waits for at most the timeout; a late call still lands once the target answers.
+// waits for at most the timeout; a late call still lands once the target answers. While a call
+// waits for a hung window, a newer one of the same setting replaces any other still waiting.
 void EnableTargetWindow(HWND window, BOOL enable);
 void SetTargetWindowLong(HWND window, int index, LONG value);
 void RedrawTargetNow(HWND window, UINT flags);
