@@ -44,6 +44,14 @@ if [ ! -f "$WINEPREFIX/.tvix-ready" ]; then
     touch "$WINEPREFIX/.tvix-ready"
 fi
 
+# Wine's own fonts (Marlett draws the caption buttons, Tahoma and MS Sans Serif the dialogs) are
+# not placed in a prefix made here; without them the labels are set in a stand-in font.
+fonts="$WINEPREFIX/drive_c/windows/Fonts"
+if [ -d /usr/share/wine/fonts ] && [ ! -f "$fonts/marlett.ttf" ]; then
+    mkdir -p "$fonts"
+    cp /usr/share/wine/fonts/* "$fonts/"
+fi
+
 # A persistent server keeps each program's start short.
 wineserver -p
 # The desktop process starts here, detached from the command's output: started on demand by the
