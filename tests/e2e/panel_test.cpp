@@ -322,6 +322,9 @@ TEST_F(PanelTest, PressReleasedOffTheButtonNeitherFlipsNorActs) {
         EXPECT_TRUE(WaitFor([&] { return Pushed(button) == c.flag; }));
 
         // Held down, the button is pushed in over it and released off it, whatever the flag.
+        // An action with the unflipped flag would change no state that shows, but its
+        // SetWindowPos would still reach the target.
+        const LONG positioned = targets.Count(Counter(c.role, SeenPosChanging));
         LeftDown();
         EXPECT_TRUE(WaitFor([&] { return GuiInfo(tvix.Dialog()).hwndCapture == button; }));
         EXPECT_TRUE(WaitFor([&] { return Pushed(button); }));
@@ -339,6 +342,7 @@ TEST_F(PanelTest, PressReleasedOffTheButtonNeitherFlipsNorActs) {
         Settle();
         EXPECT_EQ(c.flag, Pushed(button));
         EXPECT_EQ(c.flag, IsTopmost(target));
+        EXPECT_EQ(positioned, targets.Count(Counter(c.role, SeenPosChanging))) << "no action";
     }
 }
 
@@ -387,17 +391,23 @@ TEST_F(PanelTest, CommandFlipsOnlyWhileTheButtonHasTheFocus) {
     HWND edit = Button(IDC_WINDOW_TEXT);
     ClickWindow(edit);
     ASSERT_TRUE(WaitFor([&] { return GuiInfo(tvix.Dialog()).hwndFocus == edit; }));
+    // An action with the unflipped flag would change no state that shows, but its SetWindowPos
+    // would still reach the target.
+    const int positionings = panelfx::Counter(panelfx::Plain, panelfx::SeenPosChanging);
+    const LONG positioned = targets.Count(positionings);
     ForceLook(button, true);
     SendCommand(IDC_TOPMOST);
     EXPECT_FALSE(Pushed(button));
     Settle();
     EXPECT_FALSE(IsTopmost(plain));
+    EXPECT_EQ(positioned, targets.Count(positionings)) << "no action";
 
     // The button has the focus: the command flips, shows and acts.
     FocusWithoutFlip(button);
     SendCommand(IDC_TOPMOST);
     EXPECT_TRUE(Pushed(button));
     EXPECT_TRUE(WaitFor([&] { return IsTopmost(plain); }));
+    EXPECT_GT(targets.Count(positionings), positioned);
 }
 
 TEST_F(PanelTest, WithNoTargetTheActionsDoNothingAndTheFlagsStillFlip) {
