@@ -3,6 +3,7 @@
 #include "res/resource.h"
 #include "tests/fixture/PanelRoles.h"
 #include "tests/support/TestSupport.h"
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 using namespace tvixtest;
@@ -410,8 +411,22 @@ TEST_F(PanelTest, CommandFlipsOnlyWhileTheButtonHasTheFocus) {
     EXPECT_GT(targets.Count(positionings), positioned);
 }
 
-TEST_F(PanelTest, WithNoTargetTheActionsDoNothingAndTheFlagsStillFlip) {
+// On its way from the desktop's corner to the panel the cursor leaves the bare desktop, which
+// Wine may report late and which would then become the target. So, as a user who wants no target
+// does, the spy is frozen with its hot key before the mouse moves.
+class NoTargetPanelTest : public PanelTest {
+  protected:
+    bool Start() override {
+        const DWORD ctrlShiftF8 = MAKEWORD(VK_F8, HOTKEYF_CONTROL | HOTKEYF_SHIFT);
+        if (!tvix.StartEnglish({Dword("StartHookHotKey", ctrlShiftF8)})) return false;
+        PressKeys({VK_CONTROL, VK_SHIFT, VK_F8});
+        return WaitFor([&] { return tvix.Text(IDC_HOOK) == "&Hook"; });
+    }
+};
+
+TEST_F(NoTargetPanelTest, WithNoTargetTheActionsDoNothingAndTheFlagsStillFlip) {
     using namespace panelfx;
+    ASSERT_EQ("", tvix.Text(IDC_HANDLE));
     const int oneShots[] = {IDC_MINIMIZE, IDC_MAXIMIZE, IDC_RESTORE, IDC_CLOSE, IDC_CLOSE_MENU};
     for (int id : oneShots)
         Click(id);
@@ -428,6 +443,8 @@ TEST_F(PanelTest, WithNoTargetTheActionsDoNothingAndTheFlagsStillFlip) {
     EXPECT_EQ(Normal, ShowStateOf(dialog));
     EXPECT_TRUE(IsVisible(dialog) && IsEnabled(dialog) && IsTopmost(dialog));
     EXPECT_EQ("", tvix.Text(IDC_WINDOW_TEXT));
+    EXPECT_EQ("", tvix.Text(IDC_HANDLE)) << "the target stayed null";
+    EXPECT_EQ("&Hook", tvix.Text(IDC_HOOK));
     const int roles[] = {Plain, Topmost, Other};
     for (int role : roles) {
         SCOPED_TRACE(role);
