@@ -3,6 +3,7 @@
 #include "res/resource.h"
 #include "tests/fixture/PanelRoles.h"
 #include "tests/support/TestSupport.h"
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 using namespace tvixtest;
@@ -322,6 +323,9 @@ TEST_F(PanelTest, PressReleasedOffTheButtonNeitherFlipsNorActs) {
         EXPECT_TRUE(WaitFor([&] { return Pushed(button) == c.flag; }));
 
         // Held down, the button is pushed in over it and released off it, whatever the flag.
+        // An action with the unflipped flag would change no state that shows, but its
+        // SetWindowPos would still reach the target.
+        const LONG positioned = targets.Count(Counter(c.role, SeenPosChanging));
         LeftDown();
         EXPECT_TRUE(WaitFor([&] { return GuiInfo(tvix.Dialog()).hwndCapture == button; }));
         EXPECT_TRUE(WaitFor([&] { return Pushed(button); }));
@@ -339,6 +343,7 @@ TEST_F(PanelTest, PressReleasedOffTheButtonNeitherFlipsNorActs) {
         Settle();
         EXPECT_EQ(c.flag, Pushed(button));
         EXPECT_EQ(c.flag, IsTopmost(target));
+        EXPECT_EQ(positioned, targets.Count(Counter(c.role, SeenPosChanging))) << "no action";
     }
 }
 
@@ -387,21 +392,41 @@ TEST_F(PanelTest, CommandFlipsOnlyWhileTheButtonHasTheFocus) {
     HWND edit = Button(IDC_WINDOW_TEXT);
     ClickWindow(edit);
     ASSERT_TRUE(WaitFor([&] { return GuiInfo(tvix.Dialog()).hwndFocus == edit; }));
+    // An action with the unflipped flag would change no state that shows, but its SetWindowPos
+    // would still reach the target.
+    const int positionings = panelfx::Counter(panelfx::Plain, panelfx::SeenPosChanging);
+    const LONG positioned = targets.Count(positionings);
     ForceLook(button, true);
     SendCommand(IDC_TOPMOST);
     EXPECT_FALSE(Pushed(button));
     Settle();
     EXPECT_FALSE(IsTopmost(plain));
+    EXPECT_EQ(positioned, targets.Count(positionings)) << "no action";
 
     // The button has the focus: the command flips, shows and acts.
     FocusWithoutFlip(button);
     SendCommand(IDC_TOPMOST);
     EXPECT_TRUE(Pushed(button));
     EXPECT_TRUE(WaitFor([&] { return IsTopmost(plain); }));
+    EXPECT_GT(targets.Count(positionings), positioned);
 }
 
-TEST_F(PanelTest, WithNoTargetTheActionsDoNothingAndTheFlagsStillFlip) {
+// On its way from the desktop's corner to the panel the cursor leaves the bare desktop, which
+// Wine may report late and which would then become the target. So, as a user who wants no target
+// does, the spy is frozen with its hot key before the mouse moves.
+class NoTargetPanelTest : public PanelTest {
+  protected:
+    bool Start() override {
+        const DWORD ctrlShiftF8 = MAKEWORD(VK_F8, HOTKEYF_CONTROL | HOTKEYF_SHIFT);
+        if (!tvix.StartEnglish({Dword("StartHookHotKey", ctrlShiftF8)})) return false;
+        PressKeys({VK_CONTROL, VK_SHIFT, VK_F8});
+        return WaitFor([&] { return tvix.Text(IDC_HOOK) == "&Hook"; });
+    }
+};
+
+TEST_F(NoTargetPanelTest, WithNoTargetTheActionsDoNothingAndTheFlagsStillFlip) {
     using namespace panelfx;
+    ASSERT_EQ("", tvix.Text(IDC_HANDLE));
     const int oneShots[] = {IDC_MINIMIZE, IDC_MAXIMIZE, IDC_RESTORE, IDC_CLOSE, IDC_CLOSE_MENU};
     for (int id : oneShots)
         Click(id);
@@ -418,6 +443,8 @@ TEST_F(PanelTest, WithNoTargetTheActionsDoNothingAndTheFlagsStillFlip) {
     EXPECT_EQ(Normal, ShowStateOf(dialog));
     EXPECT_TRUE(IsVisible(dialog) && IsEnabled(dialog) && IsTopmost(dialog));
     EXPECT_EQ("", tvix.Text(IDC_WINDOW_TEXT));
+    EXPECT_EQ("", tvix.Text(IDC_HANDLE)) << "the target stayed null";
+    EXPECT_EQ("&Hook", tvix.Text(IDC_HOOK));
     const int roles[] = {Plain, Topmost, Other};
     for (int role : roles) {
         SCOPED_TRACE(role);

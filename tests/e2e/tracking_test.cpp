@@ -4,6 +4,7 @@
 #include "tests/fixture/TrackingRoles.h"
 #include "tests/support/FrameSupport.h"
 #include "tests/support/TestSupport.h"
+#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <tlhelp32.h>
 #include <cstdio>
@@ -231,13 +232,19 @@ class SpyOwnWindowsTest : public TrackingTest, public ::testing::WithParamInterf
 
 TEST_P(SpyOwnWindowsTest, NoSpyUnderYourselfDecidesWhetherTheSpyTracksItself) {
     const SelfCase c = GetParam();
-    ASSERT_NO_FATAL_FAILURE(StartTvix({Dword("NoSpyUnderYourself", c.noSpyOnSelf)}));
+    const DWORD ctrlShiftF8 = MAKEWORD(VK_F8, HOTKEYF_CONTROL | HOTKEYF_SHIFT);
+    ASSERT_NO_FATAL_FAILURE(StartTvix(
+        {Dword("NoSpyUnderYourself", c.noSpyOnSelf), Dword("StartHookHotKey", ctrlShiftF8)}));
     HWND a = W(track::PlainA);
     RECT ra = WindowRect(a), rd = WindowRect(tvix.Dialog());
     std::vector<COLORREF> aClean = ScreenPixels(FramePoints(ra));
     ASSERT_NO_FATAL_FAILURE(Enter(a));
     std::vector<COLORREF> dialogBefore = ScreenPixels(FramePoints(rd));
     bool visibleLatched = LatchPushed(tvix, IDC_VISIBLE);
+    // The target is not topmost and Tvix's dialog is: a move over the dialog that got through
+    // would push Topmost in.
+    const bool topmostLatched = LatchPushed(tvix, IDC_TOPMOST);
+    ASSERT_FALSE(topmostLatched);
 
     HWND hook = tvix.Control(IDC_HOOK);
     if (c.spyTakesItsOwnWindows) {
@@ -246,17 +253,26 @@ TEST_P(SpyOwnWindowsTest, NoSpyUnderYourselfDecidesWhetherTheSpyTracksItself) {
         EXPECT_TRUE(WaitFor([&] { return Unchanged(FramePoints(ra), aClean); }));
         return;
     }
-    MoveCursor((rd.left + rd.right) / 2, rd.top + 10);
+    const POINT caption = {(rd.left + rd.right) / 2, rd.top + 10};
+    MoveCursor(caption.x, caption.y);
     MoveCursorTo(tvix.Control(IDC_WINDOW_TEXT));
     MoveCursorTo(tvix.Control(IDC_EXIT));
-    // The click is handled after every notification that the moves before it caused.
-    tvix.Click(IDC_HOOK);
+    // Last over the dialog itself, then frozen by the hot key: a click would end on a button,
+    // which is not topmost. The key's message is handled after every notification of the moves.
+    MoveCursor(caption.x, caption.y);
+    PressKeys({VK_CONTROL, VK_SHIFT, VK_F8});
     ASSERT_TRUE(WaitFor([&] { return tvix.Text(IDC_HOOK) == "&Hook"; }));
     EXPECT_TRUE(Shows(a));
     EXPECT_EQ("TrackZoned", tvix.Text(IDC_CLASS_NAME));
     EXPECT_EQ(visibleLatched, LatchPushed(tvix, IDC_VISIBLE));
+    EXPECT_EQ(topmostLatched, LatchPushed(tvix, IDC_TOPMOST));
     EXPECT_TRUE(AllBlack(FramePoints(ra)));
     EXPECT_TRUE(Unchanged(FramePoints(rd), dialogBefore));
+    // The target itself stayed, not only the pages: frozen, a move over another window of its
+    // process refreshes it.
+    fixture.Command(track::CountUserData, track::PlainA);
+    MoveCursorTo(W(track::PlainB));
+    EXPECT_TRUE(WaitFor([&] { return tvix.Text(IDC_USERDATA) == HexText(1); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Setting, SpyOwnWindowsTest,

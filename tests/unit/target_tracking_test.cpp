@@ -3,9 +3,14 @@
 #include "app/SelectionFrame.h"
 #include "app/SpyState.h"
 #include "app/TargetTracking.h"
+#include "pages/InfoPages.h"
+#include "res/resource.h"
 #include "tests/support/FrameSupport.h"
 #include "tests/support/TestSupport.h"
 #include <gtest/gtest.h>
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 using namespace tvixtest;
 
@@ -28,9 +33,26 @@ bool Pushed(HWND button) {
     return (SendMessageA(button, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
 }
 
+std::string Field(HWND page, int id) {
+    char text[64] = "";
+    GetDlgItemTextA(page, id, text, sizeof text);
+    return text;
+}
+
+std::string HandleText(HWND window) {
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%lx", (unsigned long)(DWORD_PTR)window);
+    return text;
+}
+
+INT_PTR CALLBACK InertDialogProc(HWND, UINT, WPARAM, LPARAM) {
+    return 0;
+}
+
 class TargetTrackingTest : public ::testing::Test {
   protected:
     HWND dialog = 0, a = 0, b = 0;
+    HWND beside = 0; // unrelated to every target
     HWND topmost = 0, visible = 0, enabled = 0;
 
     static void SetUpTestSuite() { tvixtest::RegisterPlainTestClass(plainClass); }
@@ -39,6 +61,7 @@ class TargetTrackingTest : public ::testing::Test {
         dialog = Make(WS_POPUP | WS_VISIBLE, 20, 20, 300, 100, 0);
         a = Make(WS_POPUP | WS_VISIBLE, 500, 200, 200, 150, 0);
         b = Make(WS_POPUP | WS_VISIBLE, 750, 200, 200, 150, 0);
+        beside = Make(WS_POPUP | WS_VISIBLE, 500, 400, 200, 150, 0);
         topmost = Make(WS_CHILD | WS_VISIBLE, 10, 10, 60, 30, dialog, "Button");
         visible = Make(WS_CHILD | WS_VISIBLE, 80, 10, 60, 30, dialog, "Button");
         enabled = Make(WS_CHILD | WS_VISIBLE, 150, 10, 60, 30, dialog, "Button");
@@ -53,9 +76,11 @@ class TargetTrackingTest : public ::testing::Test {
     }
 
     void TearDown() override {
+        if (spyState.hMainDlg) DestroyWindow(spyState.hMainDlg);
         spyState = BuiltInSpyState();
         DestroyWindow(a);
         DestroyWindow(b);
+        DestroyWindow(beside);
         DestroyWindow(dialog);
     }
 
@@ -63,6 +88,17 @@ class TargetTrackingTest : public ::testing::Test {
                      const char* className = plainClass) {
         return CreateWindowExA(WS_EX_TOPMOST * !parent, className, "", style, x, y, w, h, parent, 0,
                                GetModuleHandleA(0), 0);
+    }
+
+    // The three pages as the program creates them, in a hidden main dialog of its own template.
+    static void ShowPages() {
+        spyState.hInstance = GetModuleHandleA(0);
+        spyState.hMainDlg = CreateDialogParamA(spyState.hInstance, MAKEINTRESOURCEA(IDD_MAIN), 0,
+                                               InertDialogProc, 0);
+        ASSERT_TRUE(spyState.hMainDlg);
+        ShowWindow(spyState.hMainDlg, SW_HIDE);
+        CreateInfoPages();
+        std::strcpy(spyState.numberFormat, "0x%lx");
     }
 
     // A was framed at the last refresh, as after a move over it.
@@ -76,21 +112,66 @@ class TargetTrackingTest : public ::testing::Test {
     static void Repaint(HWND w) { RedrawWindow(w, 0, 0, RDW_UPDATENOW | RDW_ALLCHILDREN); }
 };
 
+// The wheel over the framed window erases nothing, so only the wheel's own repaint can clear
+// the frame and paint the window beside it; over another window the erase comes first.
 TEST_F(TargetTrackingTest, WheelRepaintsEverythingAndGoesNoFurther) {
-    ASSERT_NO_FATAL_FAILURE(FrameA());
+    ASSERT_NO_FATAL_FAILURE(ShowPages());
+    struct Case {
+        const char* what;
+        HWND window;
+    };
+    const Case cases[] = {{"over the framed window", a}, {"over another window", b}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A move into A, the repaint that its erase asked for, and a move within A: the pages
+        // show A, its three latches read on, and A is framed with nothing left to repaint.
+        ASSERT_EQ(0, OnHookNotify(dialog, a, WM_MOUSEMOVE));
+        Repaint(a);
+        ASSERT_EQ(0, OnHookNotify(dialog, a, WM_MOUSEMOVE));
+        ASSERT_EQ(a, spyState.hFramed);
+        ASSERT_TRUE(FramedInItsPixels(a));
+        ASSERT_FALSE(GetUpdateRect(a, 0, FALSE));
+        const std::string shownUserData = Field(spyState.hPageInside, IDC_USERDATA);
+        // What the wheel must leave alone differs from what a refresh or a latch step would
+        // write: the window's user data, and latches set off.
+        SetWindowLongA(c.window, GWL_USERDATA, 7);
+        for (HWND button : {topmost, visible, enabled})
+            SendMessageA(button, BM_SETSTATE, 0, 0);
+        spyState.topmostLatched = spyState.visibleLatched = spyState.enableLatched = 0;
+        // Black on a window unrelated to the target, which stays until that window repaints.
+        Repaint(beside);
+        DrawSelectionFrame(beside);
+        ASSERT_TRUE(FramedInItsPixels(beside));
+        ASSERT_FALSE(GetUpdateRect(beside, 0, FALSE));
 
-    EXPECT_EQ(1, OnHookNotify(dialog, b, WM_MOUSEWHEEL));
+        EXPECT_EQ(1, OnHookNotify(dialog, c.window, WM_MOUSEWHEEL));
 
-    EXPECT_EQ(b, spyState.hTarget);
-    EXPECT_EQ(a, spyState.hFramed) << "the frame's owner stays for the next erase";
-    EXPECT_FALSE(FramedInItsPixels(b));
-    Repaint(a);
-    EXPECT_FALSE(FramedInItsPixels(a)) << "the whole screen was repainted";
+        EXPECT_EQ(c.window, spyState.hTarget);
+        EXPECT_EQ(a, spyState.hFramed) << "the frame's owner stays for the next erase";
+        if (c.window != a) EXPECT_FALSE(FramedInItsPixels(c.window));
+        Repaint(a);
+        EXPECT_FALSE(FramedInItsPixels(a)) << "the whole screen was repainted";
+        Repaint(beside);
+        EXPECT_FALSE(FramedInItsPixels(beside)) << "the whole screen was repainted";
+        EXPECT_EQ(HandleText(a), Field(spyState.hPageInside, IDC_HANDLE)) << "no refresh";
+        EXPECT_EQ(shownUserData, Field(spyState.hPageInside, IDC_USERDATA)) << "no refresh";
+        EXPECT_EQ(0, spyState.topmostLatched);
+        EXPECT_EQ(0, spyState.visibleLatched);
+        EXPECT_EQ(0, spyState.enableLatched);
+        for (HWND button : {topmost, visible, enabled})
+            EXPECT_FALSE(Pushed(button));
 
-    // The next move over the same window erases again and frames it.
-    EXPECT_EQ(0, OnHookNotify(dialog, b, WM_MOUSEMOVE));
-    EXPECT_EQ(b, spyState.hFramed);
-    EXPECT_TRUE(FramedInItsPixels(b));
+        // The next move over the same window refreshes the pages, erases the old frame if it was
+        // another window's, frames this one and reads its latches.
+        EXPECT_EQ(0, OnHookNotify(dialog, c.window, WM_MOUSEMOVE));
+        EXPECT_EQ(c.window, spyState.hFramed);
+        EXPECT_TRUE(FramedInItsPixels(c.window));
+        EXPECT_EQ(HandleText(c.window), Field(spyState.hPageInside, IDC_HANDLE));
+        EXPECT_EQ("0x7", Field(spyState.hPageInside, IDC_USERDATA));
+        EXPECT_TRUE(Pushed(topmost) && Pushed(visible) && Pushed(enabled));
+
+        SetWindowLongA(c.window, GWL_USERDATA, 0);
+    }
 }
 
 TEST_F(TargetTrackingTest, NoWindowClearsTheTargetAndTheLatches) {
