@@ -18,7 +18,7 @@ DWORD Stored(const char* name) {
 }
 
 DWORD HotKeyShown(HWND options) {
-    return (DWORD)SendDlgItemMessageA(options, IDC_OPT_HOTKEY, HKM_GETHOTKEY, 0, 0);
+    return (DWORD)SendBounded(GetDlgItem(options, IDC_OPT_HOTKEY), HKM_GETHOTKEY);
 }
 
 // Lets the dialog handle what it has been sent so far.
@@ -112,7 +112,7 @@ TEST_F(OptionsTest, ApplyRelabelsAtOnceAndCancelKeepsIt) {
     EXPECT_EQ(1u, Stored("Language"));
     options = OpenOptions(tvix);
     ASSERT_TRUE(options);
-    EXPECT_EQ(1, (int)SendDlgItemMessageA(options, IDC_OPT_LANGUAGE, CB_GETCURSEL, 0, 0));
+    EXPECT_EQ(1, (int)SendBounded(GetDlgItem(options, IDC_OPT_LANGUAGE), CB_GETCURSEL));
     EXPECT_EQ(Cp1251(L"Опции"), WindowText(options));
     ASSERT_TRUE(ClickClosing(options, IDC_OPT_CANCEL));
     Exit();
@@ -222,7 +222,7 @@ TEST_F(OptionsTest, SettingsOutsideTheOfferedValues) {
     ASSERT_TRUE(WaitFor([&] { return (options = FindOptionsDialog(tvix.Id())) != 0; }));
     Settle(options);
     EXPECT_EQ("Options", WindowText(options)); // language 2 is English
-    EXPECT_EQ(CB_ERR, SendDlgItemMessageA(options, IDC_OPT_LANGUAGE, CB_GETCURSEL, 0, 0));
+    EXPECT_EQ(CB_ERR, SendBounded(GetDlgItem(options, IDC_OPT_LANGUAGE), CB_GETCURSEL));
     EXPECT_FALSE(IsChecked(options, IDC_OPT_DECIMAL));
     EXPECT_FALSE(IsChecked(options, IDC_OPT_HEX));
     EXPECT_FALSE(IsChecked(options, IDC_OPT_SHOW_FRAME));

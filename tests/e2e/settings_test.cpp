@@ -59,13 +59,13 @@ View Look(const Tvix& tvix) {
     HWND options = 0;
     EXPECT_TRUE(WaitFor([&] { return (options = FindOptionsDialog(tvix.Id())) != 0; }));
     if (!options) return view;
-    view.hotKey = (DWORD)SendDlgItemMessageA(options, IDC_OPT_HOTKEY, HKM_GETHOTKEY, 0, 0);
+    view.hotKey = (DWORD)SendBounded(GetDlgItem(options, IDC_OPT_HOTKEY), HKM_GETHOTKEY);
     view.frame = IsChecked(options, IDC_OPT_SHOW_FRAME);
     view.spySelf = IsChecked(options, IDC_OPT_SPY_SELF);
     view.notation = IsChecked(options, IDC_OPT_DECIMAL) ? IDC_OPT_DECIMAL
                     : IsChecked(options, IDC_OPT_HEX)   ? IDC_OPT_HEX
                                                         : 0;
-    view.language = (int)SendDlgItemMessageA(options, IDC_OPT_LANGUAGE, CB_GETCURSEL, 0, 0);
+    view.language = (int)SendBounded(GetDlgItem(options, IDC_OPT_LANGUAGE), CB_GETCURSEL);
     PostClick(GetDlgItem(options, IDC_OPT_CANCEL));
     EXPECT_TRUE(WaitFor([&] { return !IsWindow(options); }));
     return view;
