@@ -253,12 +253,7 @@ TEST_F(SettingsTest, AKeyThatCannotBeWritten) {
     EXPECT_TRUE(tvix.Process().WaitExit(5000, &code));
     EXPECT_EQ(0u, code);
 
-    std::vector<SettingValue> after = SnapshotSettings();
-    ASSERT_EQ(before.size(), after.size());
-    for (size_t i = 0; i < before.size(); ++i) {
-        EXPECT_EQ(before[i].name, after[i].name);
-        EXPECT_EQ(before[i].bytes, after[i].bytes) << before[i].name;
-    }
+    EXPECT_EQ("", SettingsDifference(before, SnapshotSettings()));
 }
 
 TEST_F(SettingsTest, SettingsSurviveAnExit) {

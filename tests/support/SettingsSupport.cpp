@@ -317,6 +317,28 @@ std::vector<SettingValue> SnapshotSettings() {
     return values;
 }
 
+std::string SettingsDifference(const std::vector<SettingValue>& before,
+                               const std::vector<SettingValue>& after) {
+    char text[160];
+    if (before.size() != after.size()) {
+        std::snprintf(text, sizeof text, "%u values, then %u", (unsigned)before.size(),
+                      (unsigned)after.size());
+        return text;
+    }
+    for (size_t i = 0; i < before.size(); ++i) {
+        const SettingValue &b = before[i], &a = after[i];
+        if (b.name != a.name)
+            return "value " + std::to_string(i) + ": " + b.name + ", then " + a.name;
+        if (b.type != a.type) {
+            std::snprintf(text, sizeof text, "%s: type %lu, then %lu", b.name.c_str(),
+                          (unsigned long)b.type, (unsigned long)a.type);
+            return text;
+        }
+        if (b.bytes != a.bytes) return b.name + ": other bytes";
+    }
+    return "";
+}
+
 bool SetSettingsKeyWritable(bool writable) {
     // KEY_SET_VALUE | KEY_CREATE_SUB_KEY denied before everything else is allowed.
     const char* descriptor = writable ? "D:(A;;KA;;;WD)" : "D:(D;;0x6;;;WD)(A;;KA;;;WD)";

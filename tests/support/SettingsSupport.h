@@ -95,6 +95,10 @@ bool TakeMessageBox(DWORD processId, SeenBox* seen, DWORD timeoutMs = 5000, bool
 
 // Every value of the settings key as it is now, to start Tvix again with the key as it was left.
 std::vector<SettingValue> SnapshotSettings();
+// The first difference in name, type or bytes between two snapshots of the key, value by value;
+// empty when they are the same.
+std::string SettingsDifference(const std::vector<SettingValue>& before,
+                               const std::vector<SettingValue>& after);
 
 // Denies (or restores) setting values and creating subkeys in the settings key for everyone;
 // reading, deleting and changing the permissions stay allowed (Wine grants deleting anyway).
