@@ -162,11 +162,12 @@ const StartCase startCases[] = {
      {false, 0x0376, false, false, IDC_OPT_HEX, 0, false},
      2,
      0},
-    {"REG_SZ SelectionRectFlag of 2 bytes: read, then the 4-byte value after it fails",
+    // Its bytes make the frame setting 0x0030, not 1: read, no frame; skipped, the built-in frame.
+    {"REG_SZ \"0\" SelectionRectFlag of 2 bytes: read, then the 4-byte value after it fails",
      true,
-     Unusual({Raw("SelectionRectFlag", REG_SZ, {0x01, 0})}),
+     Unusual({Raw("SelectionRectFlag", REG_SZ, {'0', 0})}),
      {englishReadError},
-     {false, 0x0376, true, false, IDC_OPT_HEX, 0, false},
+     {false, 0x0376, false, false, IDC_OPT_HEX, 0, false},
      2,
      0},
 };
