@@ -183,13 +183,6 @@ bool PressUntil(HWND button, const std::function<bool()>& done) {
     return false;
 }
 
-HWND FocusOf(HWND window) {
-    GUITHREADINFO info = {};
-    info.cbSize = sizeof info;
-    GetGUIThreadInfo(GetWindowThreadProcessId(window, 0), &info);
-    return info.hwndFocus;
-}
-
 void ClickExit(const Tvix& tvix) {
     PressButton(tvix.Control(1112));
 }

@@ -59,7 +59,8 @@ void PostClick(HWND button);
 // Presses the button until the press has shown its effect, at most three times: under Wine a
 // release at times makes no click.
 bool PressUntil(HWND button, const std::function<bool()>& done);
-// The window that has the keyboard focus in the window's thread.
+// The window that has the keyboard focus in the window's thread (defined once, with the pages'
+// helpers, so that a driver can use both sets).
 HWND FocusOf(HWND window);
 // Clicks the Exit button (waiting for the end, and the boxes at exit, are the caller's).
 void ClickExit(const Tvix& tvix);
