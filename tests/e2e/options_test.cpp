@@ -1,9 +1,13 @@
 // The Options dialog driven with real clicks and keys: Apply's enabling, OK, Apply and Cancel, the
-// hot key from anywhere, and settings outside the values the dialog offers.
+// hot key from anywhere, settings in force at once, and settings outside the values it offers.
 #include "res/resource.h"
+#include "tests/fixture/TrackingRoles.h"
+#include "tests/support/FrameSupport.h"
+#include "tests/support/PagesSupport.h"
 #include "tests/support/SettingsSupport.h"
 #include <gtest/gtest.h>
 #include <commctrl.h>
+#include <cstdio>
 
 using namespace tvixtest;
 
@@ -18,7 +22,7 @@ DWORD Stored(const char* name) {
 }
 
 DWORD HotKeyShown(HWND options) {
-    return (DWORD)SendDlgItemMessageA(options, IDC_OPT_HOTKEY, HKM_GETHOTKEY, 0, 0);
+    return (DWORD)SendBounded(GetDlgItem(options, IDC_OPT_HOTKEY), HKM_GETHOTKEY);
 }
 
 // Lets the dialog handle what it has been sent so far.
@@ -112,7 +116,7 @@ TEST_F(OptionsTest, ApplyRelabelsAtOnceAndCancelKeepsIt) {
     EXPECT_EQ(1u, Stored("Language"));
     options = OpenOptions(tvix);
     ASSERT_TRUE(options);
-    EXPECT_EQ(1, (int)SendDlgItemMessageA(options, IDC_OPT_LANGUAGE, CB_GETCURSEL, 0, 0));
+    EXPECT_EQ(1, (int)SendBounded(GetDlgItem(options, IDC_OPT_LANGUAGE), CB_GETCURSEL));
     EXPECT_EQ(Cp1251(L"Опции"), WindowText(options));
     ASSERT_TRUE(ClickClosing(options, IDC_OPT_CANCEL));
     Exit();
@@ -211,6 +215,156 @@ TEST_F(OptionsTest, HotKeyModifiersAreMappedAndTheExtendedFlagDropped) {
     Exit();
 }
 
+// Tvix against the tracking fixture's zoned windows, each looked at once only: a window keeps a
+// frame's pixels until it repaints, and with the frame off nothing erases an old one. Public, as
+// the table of cases names its members.
+class InForceTest : public OptionsTest {
+  public:
+    HWND Zoned(int step) const {
+        const int roles[] = {track::PlainA, track::PlainB, track::Popup};
+        return fixture.Window(roles[step]);
+    }
+    static POINT ZonePoint(HWND window, bool right) {
+        RECT r = WindowRect(window);
+        LONG w = r.right - r.left;
+        return POINT{right ? r.right - w / 4 : r.left + w / 4, (r.top + r.bottom) / 2};
+    }
+    static std::string ColourText(COLORREF c) {
+        char text[64];
+        std::snprintf(text, sizeof text, "R: %d; G: %d; B: %d;", GetRValue(c), GetGValue(c),
+                      GetBValue(c));
+        return text;
+    }
+    bool Shows(HWND window) const {
+        DWORD handle = (DWORD)(DWORD_PTR)window;
+        std::string shown = tvix.Text(IDC_HANDLE);
+        return (shown == HexText(handle) || shown == DecimalText(handle)) &&
+               tvix.Text(IDC_CLASS_NAME) == ClassOf(window);
+    }
+
+    // Moves into the window's left zone, then to its right one: the second move's refresh and
+    // frame come after the repaints that erasing the old frame set off.
+    void Enter(HWND window) {
+        ASSERT_TRUE(NoneBlack(FramePoints(WindowRect(window))));
+        POINT left = ZonePoint(window, false), right = ZonePoint(window, true);
+        MoveCursor(left.x, left.y);
+        ASSERT_TRUE(WaitFor([&] { return Shows(window); })) << tvix.Text(IDC_HANDLE);
+        fixture.Command(track::Settle);
+        MoveCursor(right.x, right.y);
+        ASSERT_TRUE(WaitFor([&] { return tvix.Text(IDC_COLOR) == ColourText(track::rightZone); }))
+            << tvix.Text(IDC_COLOR);
+    }
+    // A click on Hook is handled after the notifications of every move before it: once spying is
+    // frozen, those moves have had all their effect.
+    void FreezeAfterTheMoves() {
+        HWND hook = tvix.Control(IDC_HOOK);
+        ASSERT_TRUE(ClickUntil(hook, [&] { return tvix.Text(IDC_HOOK) == "&Hook"; }));
+    }
+    void Unfreeze() {
+        HWND hook = tvix.Control(IDC_HOOK);
+        ASSERT_TRUE(ClickUntil(hook, [&] { return tvix.Text(IDC_HOOK) == "&Unhook"; }));
+    }
+
+    // What the user sees of each setting, on a window of the fixture not looked at before.
+    void ShowsNotation(HWND target, bool decimal) {
+        ASSERT_NO_FATAL_FAILURE(Enter(target));
+        std::string (*text)(DWORD) = decimal ? DecimalText : HexText;
+        EXPECT_TRUE(WaitFor([&] {
+            return tvix.Text(IDC_HANDLE) == text((DWORD)(DWORD_PTR)target);
+        })) << tvix.Text(IDC_HANDLE);
+        EXPECT_EQ(text(fixture.Id()), tvix.Text(IDC_PROCESS_ID));
+        EXPECT_EQ(text((DWORD)GetWindowLongA(target, GWL_STYLE)), tvix.Text(IDC_STYLE_WORD));
+    }
+    void ShowsFrame(HWND target, bool on) {
+        ASSERT_NO_FATAL_FAILURE(Enter(target));
+        std::vector<POINT> frame = FramePoints(WindowRect(target));
+        if (on) {
+            EXPECT_TRUE(WaitFor([&] { return AllBlack(frame); }));
+            return;
+        }
+        ASSERT_NO_FATAL_FAILURE(FreezeAfterTheMoves());
+        EXPECT_TRUE(NoneBlack(frame));
+        ASSERT_NO_FATAL_FAILURE(Unfreeze());
+    }
+    void ShowsTvixItself(HWND target, bool on) {
+        HWND hook = tvix.Control(IDC_HOOK);
+        if (on) {
+            // Straight onto the button: under Wine the report of a point the cursor left over Tvix
+            // can come after a move into another program's window and take the target back.
+            EXPECT_TRUE(SpyOn(tvix, hook)) << tvix.Text(IDC_HANDLE);
+            return;
+        }
+        ASSERT_NO_FATAL_FAILURE(Enter(target));
+        MoveCursorTo(tvix.Control(IDC_WINDOW_TEXT));
+        MoveCursorTo(hook);
+        ASSERT_NO_FATAL_FAILURE(FreezeAfterTheMoves());
+        EXPECT_TRUE(Shows(target)) << tvix.Text(IDC_HANDLE);
+        ASSERT_NO_FATAL_FAILURE(Unfreeze());
+    }
+
+    // Opens Options, clicks the control until the setting's own control shows the new state, and
+    // closes the dialog with OK. By messages while Tvix spies on itself: its pages then write
+    // into its windows under the cursor.
+    void ChangeThroughOptions(int control, int onControl, bool on, bool byMessages) {
+        HWND options = 0;
+        if (byMessages) {
+            PostClick(tvix.Control(IDC_OPTIONS));
+            ASSERT_TRUE(WaitFor([&] { return (options = FindOptionsDialog(tvix.Id())) != 0; }));
+            Settle(options);
+        } else {
+            ASSERT_TRUE(options = OpenOptions(tvix));
+        }
+        ASSERT_EQ(!on, IsChecked(options, onControl)) << "the setting in force shown";
+        if (byMessages) {
+            PostClick(GetDlgItem(options, control));
+            ASSERT_TRUE(WaitFor([&] { return IsChecked(options, onControl) == on; }));
+            PostClick(GetDlgItem(options, IDC_OPT_OK));
+            ASSERT_TRUE(WaitFor([&] { return !IsWindow(options); }));
+        } else {
+            ASSERT_TRUE(ClickCheck(options, control));
+            ASSERT_EQ(on, IsChecked(options, onControl));
+            ASSERT_TRUE(ClickClosing(options, IDC_OPT_OK));
+        }
+    }
+
+    Fixture fixture;
+};
+
+// OK puts the notation, the frame and spying on Tvix's own windows into force at once: the next
+// move of the cursor shows them, in both directions, with no restart.
+TEST_F(InForceTest, FrameNotationAndSelfSpyingActFromTheNextMoveAfterOk) {
+    struct Case {
+        const char* name;
+        SettingValue start;
+        bool startsOn;
+        int onControl, offControl; // clicked to turn the setting on, and off
+        void (InForceTest::*shows)(HWND target, bool on);
+    };
+    const Case cases[] = {
+        {"notation: hexadecimal, decimal, hexadecimal", Dword("DigitOut", IDC_OPT_HEX), false,
+         IDC_OPT_DECIMAL, IDC_OPT_HEX, &InForceTest::ShowsNotation},
+        {"frame: on, off, on", Dword("SelectionRectFlag", 1), true, IDC_OPT_SHOW_FRAME,
+         IDC_OPT_SHOW_FRAME, &InForceTest::ShowsFrame},
+        {"Tvix's own windows: ignored, spied on, ignored", Dword("NoSpyUnderYourself", 1), false,
+         IDC_OPT_SPY_SELF, IDC_OPT_SPY_SELF, &InForceTest::ShowsTvixItself},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(fixture.Start("track_windows"));
+        ASSERT_TRUE(tvix.StartEnglish({c.start}));
+        bool on = c.startsOn;
+        ASSERT_NO_FATAL_FAILURE((this->*c.shows)(Zoned(0), on));
+        for (int step = 1; step < 3; ++step) {
+            bool spiesOnItself = c.onControl == IDC_OPT_SPY_SELF && on;
+            on = !on;
+            ASSERT_NO_FATAL_FAILURE(ChangeThroughOptions(on ? c.onControl : c.offControl,
+                                                         c.onControl, on, spiesOnItself));
+            ASSERT_NO_FATAL_FAILURE((this->*c.shows)(Zoned(step), on));
+        }
+        Exit();
+    }
+}
+
 TEST_F(OptionsTest, SettingsOutsideTheOfferedValues) {
     // "NoSpyUnderYourself" 5 spies on Tvix's own windows, so the dialog is driven by messages.
     std::vector<SettingValue> settings =
@@ -222,7 +376,7 @@ TEST_F(OptionsTest, SettingsOutsideTheOfferedValues) {
     ASSERT_TRUE(WaitFor([&] { return (options = FindOptionsDialog(tvix.Id())) != 0; }));
     Settle(options);
     EXPECT_EQ("Options", WindowText(options)); // language 2 is English
-    EXPECT_EQ(CB_ERR, SendDlgItemMessageA(options, IDC_OPT_LANGUAGE, CB_GETCURSEL, 0, 0));
+    EXPECT_EQ(CB_ERR, SendBounded(GetDlgItem(options, IDC_OPT_LANGUAGE), CB_GETCURSEL));
     EXPECT_FALSE(IsChecked(options, IDC_OPT_DECIMAL));
     EXPECT_FALSE(IsChecked(options, IDC_OPT_HEX));
     EXPECT_FALSE(IsChecked(options, IDC_OPT_SHOW_FRAME));

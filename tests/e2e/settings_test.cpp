@@ -59,13 +59,13 @@ View Look(const Tvix& tvix) {
     HWND options = 0;
     EXPECT_TRUE(WaitFor([&] { return (options = FindOptionsDialog(tvix.Id())) != 0; }));
     if (!options) return view;
-    view.hotKey = (DWORD)SendDlgItemMessageA(options, IDC_OPT_HOTKEY, HKM_GETHOTKEY, 0, 0);
+    view.hotKey = (DWORD)SendBounded(GetDlgItem(options, IDC_OPT_HOTKEY), HKM_GETHOTKEY);
     view.frame = IsChecked(options, IDC_OPT_SHOW_FRAME);
     view.spySelf = IsChecked(options, IDC_OPT_SPY_SELF);
     view.notation = IsChecked(options, IDC_OPT_DECIMAL) ? IDC_OPT_DECIMAL
                     : IsChecked(options, IDC_OPT_HEX)   ? IDC_OPT_HEX
                                                         : 0;
-    view.language = (int)SendDlgItemMessageA(options, IDC_OPT_LANGUAGE, CB_GETCURSEL, 0, 0);
+    view.language = (int)SendBounded(GetDlgItem(options, IDC_OPT_LANGUAGE), CB_GETCURSEL);
     PostClick(GetDlgItem(options, IDC_OPT_CANCEL));
     EXPECT_TRUE(WaitFor([&] { return !IsWindow(options); }));
     return view;
@@ -162,11 +162,12 @@ const StartCase startCases[] = {
      {false, 0x0376, false, false, IDC_OPT_HEX, 0, false},
      2,
      0},
-    {"REG_SZ SelectionRectFlag of 2 bytes: read, then the 4-byte value after it fails",
+    // Its bytes make the frame setting 0x0030, not 1: read, no frame; skipped, the built-in frame.
+    {"REG_SZ \"0\" SelectionRectFlag of 2 bytes: read, then the 4-byte value after it fails",
      true,
-     Unusual({Raw("SelectionRectFlag", REG_SZ, {0x01, 0})}),
+     Unusual({Raw("SelectionRectFlag", REG_SZ, {'0', 0})}),
      {englishReadError},
-     {false, 0x0376, true, false, IDC_OPT_HEX, 0, false},
+     {false, 0x0376, false, false, IDC_OPT_HEX, 0, false},
      2,
      0},
 };
@@ -253,12 +254,7 @@ TEST_F(SettingsTest, AKeyThatCannotBeWritten) {
     EXPECT_TRUE(tvix.Process().WaitExit(5000, &code));
     EXPECT_EQ(0u, code);
 
-    std::vector<SettingValue> after = SnapshotSettings();
-    ASSERT_EQ(before.size(), after.size());
-    for (size_t i = 0; i < before.size(); ++i) {
-        EXPECT_EQ(before[i].name, after[i].name);
-        EXPECT_EQ(before[i].bytes, after[i].bytes) << before[i].name;
-    }
+    EXPECT_EQ("", SettingsDifference(before, SnapshotSettings()));
 }
 
 TEST_F(SettingsTest, SettingsSurviveAnExit) {

@@ -3,8 +3,23 @@
 #include <aclapi.h>
 #include <commctrl.h>
 #include <sddl.h>
+#include <cstdio>
 
 namespace tvixtest {
+
+LRESULT SendBounded(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeoutMs) {
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutA(window, message, wParam, lParam, SMTO_ABORTIFHUNG, timeoutMs, &answer))
+        return noAnswer;
+    return (LRESULT)answer;
+}
+
+LRESULT SendBoundedW(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeoutMs) {
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, timeoutMs, &answer))
+        return noAnswer;
+    return (LRESULT)answer;
+}
 
 ForeignMemory::ForeignMemory(HWND owner, SIZE_T size) {
     DWORD processId = 0;
@@ -146,7 +161,11 @@ bool PressButton(HWND button) {
     for (int i = 0; i < 3; ++i) {
         LeftDown();
         bool pressed = WaitFor(
-            [&] { return (SendMessageA(button, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0; }, 1000);
+            [&] {
+                LRESULT state = SendBounded(button, BM_GETSTATE);
+                return state != noAnswer && (state & BST_PUSHED) != 0;
+            },
+            1000);
         LeftUp();
         if (pressed) return true;
     }
@@ -162,13 +181,6 @@ bool PressUntil(HWND button, const std::function<bool()>& done) {
     for (int i = 0; i < 3; ++i)
         if (PressButton(button) && WaitFor(done, 1500)) return true;
     return false;
-}
-
-HWND FocusOf(HWND window) {
-    GUITHREADINFO info = {};
-    info.cbSize = sizeof info;
-    GetGUIThreadInfo(GetWindowThreadProcessId(window, 0), &info);
-    return info.hwndFocus;
 }
 
 void ClickExit(const Tvix& tvix) {
@@ -192,7 +204,7 @@ HWND OpenOptions(const Tvix& tvix) {
 }
 
 bool IsChecked(HWND dialog, int id) {
-    return SendMessageA(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    return SendBounded(GetDlgItem(dialog, id), BM_GETCHECK) == BST_CHECKED;
 }
 
 bool ClickCheck(HWND dialog, int id) {
@@ -206,11 +218,13 @@ bool ClickClosing(HWND dialog, int id) {
 
 std::vector<std::string> ComboItems(HWND combo) {
     // Read wide, as the control keeps them, and turned back into the bytes they were set with.
+    // An entry that does not come back in time reads "?".
     std::vector<std::string> items;
-    LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+    LRESULT count = SendBoundedW(combo, CB_GETCOUNT);
+    if (count == noAnswer) return {"?"};
     for (LRESULT i = 0; i < count; ++i) {
         wchar_t text[256] = L"";
-        SendMessageW(combo, CB_GETLBTEXT, i, (LPARAM)text);
+        if (SendBoundedW(combo, CB_GETLBTEXT, i, (LPARAM)text) == noAnswer) lstrcpyW(text, L"?");
         char bytes[512] = "";
         WideCharToMultiByte(CP_ACP, 0, text, -1, bytes, sizeof bytes, 0, 0);
         items.push_back(bytes);
@@ -262,16 +276,20 @@ void TypeHotKey(HWND options, const std::vector<WORD>& chord) {
 
 void PickLanguage(HWND options, int index) {
     HWND combo = GetDlgItem(options, 2030);
-    auto dropped = [&] { return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; };
+    auto dropped = [&] {
+        LRESULT state = SendBounded(combo, CB_GETDROPPEDSTATE);
+        return state != noAnswer && state != 0;
+    };
     // Under Wine the dropped list opens behind the topmost dialog, where no click reaches it:
     // the entry is picked with the keys, as the list is open and has the keyboard.
     if (!ClickUntil(combo, dropped)) return;
-    LRESULT now = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+    LRESULT now = SendBounded(combo, CB_GETCURSEL);
+    if (now == noAnswer) return;
     for (LRESULT i = now; i < index; ++i)
         PressKey(VK_DOWN);
     for (LRESULT i = now; i > index; --i)
         PressKey(VK_UP);
-    WaitFor([&] { return SendMessageA(combo, CB_GETCURSEL, 0, 0) == index; }, 2000);
+    WaitFor([&] { return SendBounded(combo, CB_GETCURSEL) == index; }, 2000);
     PressKey(VK_RETURN);
     WaitFor([&] { return !dropped(); }, 2000);
 }
@@ -290,6 +308,28 @@ std::vector<SettingValue> SnapshotSettings() {
     }
     RegCloseKey(key);
     return values;
+}
+
+std::string SettingsDifference(const std::vector<SettingValue>& before,
+                               const std::vector<SettingValue>& after) {
+    char text[160];
+    if (before.size() != after.size()) {
+        std::snprintf(text, sizeof text, "%u values, then %u", (unsigned)before.size(),
+                      (unsigned)after.size());
+        return text;
+    }
+    for (size_t i = 0; i < before.size(); ++i) {
+        const SettingValue &b = before[i], &a = after[i];
+        if (b.name != a.name)
+            return "value " + std::to_string(i) + ": " + b.name + ", then " + a.name;
+        if (b.type != a.type) {
+            std::snprintf(text, sizeof text, "%s: type %lu, then %lu", b.name.c_str(),
+                          (unsigned long)b.type, (unsigned long)a.type);
+            return text;
+        }
+        if (b.bytes != a.bytes) return b.name + ": other bytes";
+    }
+    return "";
 }
 
 bool SetSettingsKeyWritable(bool writable) {

@@ -9,6 +9,17 @@
 
 namespace tvixtest {
 
+// What a bounded send gives when the window does not answer in time; no message sent here has it
+// as a real answer.
+constexpr LRESULT noAnswer = (LRESULT)0x80BAD0AD;
+// Sends to a window of another process and waits for its answer at most the time, so that a Tvix
+// that hangs fails the test instead of stalling it: the answer, or noAnswer.
+LRESULT SendBounded(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0,
+                    DWORD timeoutMs = 2000);
+// The same with the wide form of the message.
+LRESULT SendBoundedW(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0,
+                     DWORD timeoutMs = 2000);
+
 // Memory placed in another process, freed when the object goes.
 class ForeignMemory {
   public:
@@ -48,7 +59,8 @@ void PostClick(HWND button);
 // Presses the button until the press has shown its effect, at most three times: under Wine a
 // release at times makes no click.
 bool PressUntil(HWND button, const std::function<bool()>& done);
-// The window that has the keyboard focus in the window's thread.
+// The window that has the keyboard focus in the window's thread (defined once, with the pages'
+// helpers, so that a driver can use both sets).
 HWND FocusOf(HWND window);
 // Clicks the Exit button (waiting for the end, and the boxes at exit, are the caller's).
 void ClickExit(const Tvix& tvix);
@@ -84,6 +96,10 @@ bool TakeMessageBox(DWORD processId, SeenBox* seen, DWORD timeoutMs = 5000, bool
 
 // Every value of the settings key as it is now, to start Tvix again with the key as it was left.
 std::vector<SettingValue> SnapshotSettings();
+// The first difference in name, type or bytes between two snapshots of the key, value by value;
+// empty when they are the same.
+std::string SettingsDifference(const std::vector<SettingValue>& before,
+                               const std::vector<SettingValue>& after);
 
 // Denies (or restores) setting values and creating subkeys in the settings key for everyone;
 // reading, deleting and changing the permissions stay allowed (Wine grants deleting anyway).

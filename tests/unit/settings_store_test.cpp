@@ -204,6 +204,7 @@ TEST_F(SettingsStoreTest, LoadSettingsInEveryStartState) {
         RegDeleteTreeA(HKEY_CURRENT_USER, settingsKey);
         RegDeleteKeyA(HKEY_CURRENT_USER, settingsKey);
         if (c.keyExists) WriteSettings(c.values);
+        const std::vector<SettingValue> written = SnapshotSettings();
         spyState = BuiltInSpyState();
         Fields b = c.before;
         SpyState& s = spyState;
@@ -225,9 +226,10 @@ TEST_F(SettingsStoreTest, LoadSettingsInEveryStartState) {
             EXPECT_EQ(8u, SnapshotSettings().size());
             EXPECT_EQ(englishReadError.caption, spyState.errorCaption);
         } else {
-            // Reading never writes: the key is as it was.
+            // Reading never writes: the key is as it was, every value's name, type and bytes.
             std::vector<SettingValue> now = SnapshotSettings();
             EXPECT_EQ(c.values.size(), now.size());
+            EXPECT_EQ("", SettingsDifference(written, now));
         }
     }
 }
