@@ -13,7 +13,7 @@ using namespace tvixtest;
 namespace {
 
 LONG CheckState(const Tvix& tvix) {
-    return (LONG)SendMessageA(tvix.Control(IDC_SUBCLASSED), BM_GETCHECK, 0, 0);
+    return (LONG)SendBounded(tvix.Control(IDC_SUBCLASSED), BM_GETCHECK);
 }
 
 // Every refresh of Tvix probes its target, and the target's procedure counts the probes.

@@ -105,15 +105,14 @@ void SelectField(const Tvix& tvix, int id) {
     ClickToFocus(field);
     // Shift+Home under Wine sometimes arrives as a plain Home; the selection itself is not
     // what the tests are about.
-    SendMessageW(field, EM_SETSEL, 0, -1);
+    SendBoundedW(field, EM_SETSEL, 0, -1);
 }
 
 void ClickListItem(HWND list, int index, bool withCtrl) {
     // Scrolled into view first, as a user would scroll to it.
-    if (SendMessageW(list, LB_GETTOPINDEX, 0, 0) > index)
-        SendMessageW(list, LB_SETTOPINDEX, index, 0);
-    int top = (int)SendMessageW(list, LB_GETTOPINDEX, 0, 0);
-    int height = (int)SendMessageW(list, LB_GETITEMHEIGHT, 0, 0);
+    if (SendBoundedW(list, LB_GETTOPINDEX) > index) SendBoundedW(list, LB_SETTOPINDEX, index);
+    int top = (int)SendBoundedW(list, LB_GETTOPINDEX);
+    int height = (int)SendBoundedW(list, LB_GETITEMHEIGHT);
     POINT at = {20, (index - top) * height + height / 2};
     ClientToScreen(list, &at);
     MoveCursorSteadily(at.x, at.y);

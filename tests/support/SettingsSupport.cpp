@@ -7,20 +7,6 @@
 
 namespace tvixtest {
 
-LRESULT SendBounded(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeoutMs) {
-    DWORD_PTR answer = 0;
-    if (!SendMessageTimeoutA(window, message, wParam, lParam, SMTO_ABORTIFHUNG, timeoutMs, &answer))
-        return noAnswer;
-    return (LRESULT)answer;
-}
-
-LRESULT SendBoundedW(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeoutMs) {
-    DWORD_PTR answer = 0;
-    if (!SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, timeoutMs, &answer))
-        return noAnswer;
-    return (LRESULT)answer;
-}
-
 ForeignMemory::ForeignMemory(HWND owner, SIZE_T size) {
     DWORD processId = 0;
     GetWindowThreadProcessId(owner, &processId);

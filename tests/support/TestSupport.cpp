@@ -5,6 +5,20 @@
 
 namespace tvixtest {
 
+LRESULT SendBounded(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeoutMs) {
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutA(window, message, wParam, lParam, SMTO_ABORTIFHUNG, timeoutMs, &answer))
+        return noAnswer;
+    return (LRESULT)answer;
+}
+
+LRESULT SendBoundedW(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeoutMs) {
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, timeoutMs, &answer))
+        return noAnswer;
+    return (LRESULT)answer;
+}
+
 // ---- Waiting ------------------------------------------------------------------------------
 
 void PumpMessages(DWORD milliseconds) {
@@ -558,10 +572,11 @@ std::string Cp1251(const std::wstring& text) {
 
 std::vector<std::wstring> ListItems(HWND list) {
     std::vector<std::wstring> items;
-    LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+    LRESULT count = SendBoundedW(list, LB_GETCOUNT);
+    if (count == noAnswer) return items;
     for (LRESULT i = 0; i < count; ++i) {
         wchar_t text[256] = L"";
-        SendMessageW(list, LB_GETTEXT, i, (LPARAM)text);
+        SendBoundedW(list, LB_GETTEXT, i, (LPARAM)text);
         items.push_back(text);
     }
     return items;
@@ -569,9 +584,12 @@ std::vector<std::wstring> ListItems(HWND list) {
 
 std::vector<int> SelectedItems(HWND list) {
     std::vector<int> selected;
-    LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i)
-        if (SendMessageW(list, LB_GETSEL, i, 0) > 0) selected.push_back((int)i);
+    LRESULT count = SendBoundedW(list, LB_GETCOUNT);
+    if (count == noAnswer) return selected;
+    for (LRESULT i = 0; i < count; ++i) {
+        LRESULT state = SendBoundedW(list, LB_GETSEL, i);
+        if (state != noAnswer && state > 0) selected.push_back((int)i);
+    }
     return selected;
 }
 

@@ -8,6 +8,17 @@
 
 namespace tvixtest {
 
+// What a bounded send gives when the window does not answer in time; no message sent here has it
+// as a real answer.
+constexpr LRESULT noAnswer = (LRESULT)0x80BAD0AD;
+// Sends to a window of another process and waits for its answer at most the time, so that a Tvix
+// that hangs fails the test instead of stalling it: the answer, or noAnswer.
+LRESULT SendBounded(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0,
+                    DWORD timeoutMs = 2000);
+// The same with the wide form of the message.
+LRESULT SendBoundedW(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0,
+                     DWORD timeoutMs = 2000);
+
 // ---- Waiting ------------------------------------------------------------------------------
 
 // Polls the condition until it holds or the deadline passes, pumping this thread's messages.
