@@ -24,3 +24,28 @@ void EraseSelectionFrame(HWND framed) {
     bool ownedPopup = framed && parent && !(GetWindowLongA(framed, GWL_STYLE) & WS_CHILD);
     if (ownedPopup) RedrawWindow(framed, 0, 0, frameRedrawFlags);
 }
+
+namespace {
+
+// A frame lies on the window's caption and borders, so the whole window with its frame is
+// redrawn, and its parent or owner as when the target moves on.
+void RedrawFramedWindow(HWND framed) {
+    RedrawWindow(framed, 0, 0, frameRedrawFlags);
+    HWND parent = GetParent(framed);
+    if (parent) RedrawWindow(parent, 0, 0, frameRedrawFlags);
+}
+
+} // namespace
+
+// Removes the last frame. A wheel notification retargets without recording the frame, and a
+// frozen spy then frames that target, so it is redrawn as well when it differs.
+void RemoveLastFrame() {
+    HWND framed = spyState.hFramed;
+    if (!framed) {
+        InvalidateRect(0, 0, TRUE);
+        return;
+    }
+    RedrawFramedWindow(framed);
+    HWND target = spyState.hTarget;
+    if (target != framed && IsWindow(target)) RedrawFramedWindow(target);
+}

@@ -13,3 +13,7 @@ constexpr UINT frameRedrawFlags = RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN |
 // the whole screen for an unowned top-level window) and, for an owned pop-up, the pop-up itself,
 // since redrawing an owner does not repaint the windows it owns.
 void EraseSelectionFrame(HWND framed);
+
+// Removes the frame last drawn, at exit or when frames are turned off: the framed window and the
+// target, if that differs, are redrawn with their frames; with none framed, the whole screen.
+void RemoveLastFrame();

@@ -2,6 +2,7 @@
 #include "LanguageTables.h"
 #include "Options.h"
 #include "SettingsStore.h"
+#include "app/SelectionFrame.h"
 #include "app/SpyState.h"
 #include "res/resource.h"
 #include <commctrl.h>
@@ -39,7 +40,10 @@ void OnInitOptions(HWND dialog) {
 }
 
 void ReadApplyAndStore(HWND dialog) {
+    bool frameShown = spyState.showFrame == 1;
     ReadOptionsDialog(dialog);
+    // A frame is erased only while frames are shown: one turned off goes from the screen now.
+    if (frameShown && spyState.showFrame != 1) RemoveLastFrame();
     ApplySettings(dialog);
     SaveSettings(0);
 }

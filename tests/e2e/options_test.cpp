@@ -216,8 +216,7 @@ TEST_F(OptionsTest, HotKeyModifiersAreMappedAndTheExtendedFlagDropped) {
 }
 
 // Tvix against the tracking fixture's zoned windows, each looked at once only: a window keeps a
-// frame's pixels until it repaints, and with the frame off nothing erases an old one. Public, as
-// the table of cases names its members.
+// frame's pixels until it repaints. Public, as the table of cases names its members.
 class InForceTest : public OptionsTest {
   public:
     HWND Zoned(int step) const {
@@ -359,6 +358,11 @@ TEST_F(InForceTest, FrameNotationAndSelfSpyingActFromTheNextMoveAfterOk) {
             on = !on;
             ASSERT_NO_FATAL_FAILURE(ChangeThroughOptions(on ? c.onControl : c.offControl,
                                                          c.onControl, on, spiesOnItself));
+            if (c.shows == &InForceTest::ShowsFrame && !on) {
+                // The frame turned off goes from the window it was on.
+                std::vector<POINT> old = FramePoints(WindowRect(Zoned(step - 1)));
+                EXPECT_TRUE(WaitFor([&] { return NoneBlack(old); }));
+            }
             ASSERT_NO_FATAL_FAILURE((this->*c.shows)(Zoned(step), on));
         }
         Exit();
