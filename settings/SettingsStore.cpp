@@ -15,12 +15,18 @@ struct StoredSetting {
 };
 
 // Written in this order; "ControlWindow" and "PanelButtonState" are the panel state.
+// clang-format off
 const StoredSetting storedSettings[] = {
-    {"Language", &SpyState::language},           {"StartHookHotKey", &SpyState::hotKey},
-    {"SelectionRectFlag", &SpyState::showFrame}, {"NoSpyUnderYourself", &SpyState::noSpyOnSelf},
-    {"DigitOut", &SpyState::digitOut},           {"SaveSpyState", &SpyState::saveSpyState},
-    {"ControlWindow", &SpyState::controlWindow}, {"PanelButtonState", &SpyState::panelShown},
+    {"Language", &SpyState::language},
+    {"StartHookHotKey", &SpyState::hotKey},
+    {"SelectionRectFlag", &SpyState::showFrame},
+    {"NoSpyUnderYourself", &SpyState::noSpyOnSelf},
+    {"DigitOut", &SpyState::digitOut},
+    {"SaveSpyState", &SpyState::saveSpyState},
+    {"ControlWindow", &SpyState::controlWindow},
+    {"PanelButtonState", &SpyState::panelShown},
 };
+// clang-format on
 constexpr int loadedAtStart = 6; // the panel state is read only by LoadPanelState
 const StoredSetting& controlWindowSetting = storedSettings[6];
 const StoredSetting& panelSetting = storedSettings[7];
