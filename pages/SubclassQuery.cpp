@@ -8,8 +8,10 @@
 namespace {
 
 // A probe that did not finish in time leaves its slot in the target's process, since the target
-// may still write into it. One such slot per thread at most: while one is outstanding, that
-// thread is not probed again, or a hung target would gain a page on every refresh.
+// may still write into it. Sends from this thread to one thread are handled in order, each with
+// its hooks, so once that thread has answered a later send, its unfinished probes have run or
+// were dropped: the slots go before a new one is placed, and a thread holds one at most. (The
+// responder looks at a slot again right before it writes, so one released early is never written.)
 struct UnfinishedProbe {
     HWND window;
     DWORD thread;
@@ -27,27 +29,16 @@ bool StillNamesItsThread(const UnfinishedProbe& probe) {
     return thread == probe.thread && process == probe.process;
 }
 
-// Sends to one thread are handled in order, so once a later send to the window returns, the
-// unfinished probe has run or was dropped and its slot can go. False while the thread still
-// does not answer.
-bool SettleUnfinishedProbes(DWORD thread) {
-    bool settled = true;
+// For a thread that has just answered. An entry whose window is gone is dropped: nothing names
+// its process any more.
+void ReleaseAnsweredProbes(DWORD thread) {
     for (UnfinishedProbe& probe : unfinished) {
         if (!probe.slot) continue;
-        if (!StillNamesItsThread(probe)) {
-            // The window is gone: nothing names its process any more.
-            probe = UnfinishedProbe();
-            continue;
-        }
-        if (probe.thread != thread) continue;
-        if (SendToTarget(probe.window, WM_NULL, 0, 0)) {
-            RemoteFree(probe.window, probe.slot);
-            probe = UnfinishedProbe();
-        } else {
-            settled = false;
-        }
+        bool named = StillNamesItsThread(probe);
+        if (named && probe.thread != thread) continue;
+        if (named) RemoteFree(probe.window, probe.slot);
+        probe = UnfinishedProbe();
     }
-    return settled;
 }
 
 void RememberUnfinishedProbe(HWND window, DWORD thread, DWORD process, DWORD_PTR slot) {
@@ -76,8 +67,10 @@ void QuerySubclassed(bool targetAnswers) {
     DWORD process = 0;
     DWORD thread = GetWindowThreadProcessId(target, &process);
     DWORD_PTR slot = 0;
-    if (targetAnswers && thread && SettleUnfinishedProbes(thread))
+    if (targetAnswers && thread) {
+        ReleaseAnsweredProbes(thread);
         slot = RemoteAllocWrite(target, &s.probeResult, sizeof s.probeResult);
+    }
     if (slot) {
         // The fence: a send from another process can return before the responder has run there;
         // a second send to the same window returns only after it.
