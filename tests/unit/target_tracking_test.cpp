@@ -6,6 +6,7 @@
 #include "pages/InfoPages.h"
 #include "res/resource.h"
 #include "tests/support/FrameSupport.h"
+#include "tests/unit/ProgramPages.h"
 #include "tests/support/TestSupport.h"
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -33,20 +34,10 @@ bool Pushed(HWND button) {
     return (SendMessageA(button, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
 }
 
-std::string Field(HWND page, int id) {
-    char text[64] = "";
-    GetDlgItemTextA(page, id, text, sizeof text);
-    return text;
-}
-
 std::string HandleText(HWND window) {
     char text[32];
     std::snprintf(text, sizeof text, "0x%lx", (unsigned long)(DWORD_PTR)window);
     return text;
-}
-
-INT_PTR CALLBACK InertDialogProc(HWND, UINT, WPARAM, LPARAM) {
-    return 0;
 }
 
 class TargetTrackingTest : public ::testing::Test {
@@ -90,17 +81,6 @@ class TargetTrackingTest : public ::testing::Test {
                                GetModuleHandleA(0), 0);
     }
 
-    // The three pages as the program creates them, in a hidden main dialog of its own template.
-    static void ShowPages() {
-        spyState.hInstance = GetModuleHandleA(0);
-        spyState.hMainDlg = CreateDialogParamA(spyState.hInstance, MAKEINTRESOURCEA(IDD_MAIN), 0,
-                                               InertDialogProc, 0);
-        ASSERT_TRUE(spyState.hMainDlg);
-        ShowWindow(spyState.hMainDlg, SW_HIDE);
-        CreateInfoPages();
-        std::strcpy(spyState.numberFormat, "0x%lx");
-    }
-
     // A was framed at the last refresh, as after a move over it.
     void FrameA() {
         spyState.hTarget = spyState.hFramed = a;
@@ -115,7 +95,7 @@ class TargetTrackingTest : public ::testing::Test {
 // The wheel over the framed window erases nothing, so only the wheel's own repaint can clear
 // the frame and paint the window beside it; over another window the erase comes first.
 TEST_F(TargetTrackingTest, WheelRepaintsEverythingAndGoesNoFurther) {
-    ASSERT_NO_FATAL_FAILURE(ShowPages());
+    ASSERT_TRUE(CreateProgramPages());
     struct Case {
         const char* what;
         HWND window;
@@ -131,7 +111,7 @@ TEST_F(TargetTrackingTest, WheelRepaintsEverythingAndGoesNoFurther) {
         ASSERT_EQ(a, spyState.hFramed);
         ASSERT_TRUE(FramedInItsPixels(a));
         ASSERT_FALSE(GetUpdateRect(a, 0, FALSE));
-        const std::string shownUserData = Field(spyState.hPageInside, IDC_USERDATA);
+        const std::string shownUserData = PageField(spyState.hPageInside, IDC_USERDATA);
         // What the wheel must leave alone differs from what a refresh or a latch step would
         // write: the window's user data, and latches set off.
         SetWindowLongA(c.window, GWL_USERDATA, 7);
@@ -153,8 +133,8 @@ TEST_F(TargetTrackingTest, WheelRepaintsEverythingAndGoesNoFurther) {
         EXPECT_FALSE(FramedInItsPixels(a)) << "the whole screen was repainted";
         Repaint(beside);
         EXPECT_FALSE(FramedInItsPixels(beside)) << "the whole screen was repainted";
-        EXPECT_EQ(HandleText(a), Field(spyState.hPageInside, IDC_HANDLE)) << "no refresh";
-        EXPECT_EQ(shownUserData, Field(spyState.hPageInside, IDC_USERDATA)) << "no refresh";
+        EXPECT_EQ(HandleText(a), PageField(spyState.hPageInside, IDC_HANDLE)) << "no refresh";
+        EXPECT_EQ(shownUserData, PageField(spyState.hPageInside, IDC_USERDATA)) << "no refresh";
         EXPECT_EQ(0, spyState.topmostLatched);
         EXPECT_EQ(0, spyState.visibleLatched);
         EXPECT_EQ(0, spyState.enableLatched);
@@ -166,8 +146,8 @@ TEST_F(TargetTrackingTest, WheelRepaintsEverythingAndGoesNoFurther) {
         EXPECT_EQ(0, OnHookNotify(dialog, c.window, WM_MOUSEMOVE));
         EXPECT_EQ(c.window, spyState.hFramed);
         EXPECT_TRUE(FramedInItsPixels(c.window));
-        EXPECT_EQ(HandleText(c.window), Field(spyState.hPageInside, IDC_HANDLE));
-        EXPECT_EQ("0x7", Field(spyState.hPageInside, IDC_USERDATA));
+        EXPECT_EQ(HandleText(c.window), PageField(spyState.hPageInside, IDC_HANDLE));
+        EXPECT_EQ("0x7", PageField(spyState.hPageInside, IDC_USERDATA));
         EXPECT_TRUE(Pushed(topmost) && Pushed(visible) && Pushed(enabled));
 
         SetWindowLongA(c.window, GWL_USERDATA, 0);

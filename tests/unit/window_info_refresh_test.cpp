@@ -5,6 +5,7 @@
 #include "res/resource.h"
 #include "tests/fixture/PagesScenarios.h"
 #include "tests/support/TestSupport.h"
+#include "tests/unit/ProgramPages.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
@@ -14,35 +15,18 @@ using namespace tvixtest;
 
 namespace {
 
-INT_PTR CALLBACK InertDialogProc(HWND, UINT, WPARAM, LPARAM) {
-    return 0;
-}
-
 class WindowInfoRefreshTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(fixture.Start("pages_props"));
         target = fixture.Window(PagesMain);
         ASSERT_TRUE(target);
-        // The pages as the program creates them, in a main dialog of its own template.
-        spyState.hInstance = GetModuleHandleA(0);
-        spyState.hMainDlg = CreateDialogParamA(spyState.hInstance, MAKEINTRESOURCEA(IDD_MAIN), 0,
-                                               InertDialogProc, 0);
-        ASSERT_TRUE(spyState.hMainDlg);
-        ShowWindow(spyState.hMainDlg, SW_HIDE);
-        CreateInfoPages();
-        std::strcpy(spyState.numberFormat, "0x%lx");
+        ASSERT_TRUE(CreateProgramPages());
         spyState.spying = 1;
         spyState.hTarget = target;
     }
     void TearDown() override {
         if (spyState.hMainDlg) DestroyWindow(spyState.hMainDlg);
-    }
-
-    static std::string Field(HWND page, int id) {
-        char text[256] = "";
-        GetDlgItemTextA(page, id, text, sizeof text);
-        return text;
     }
 
     // What the user does: replaces the field's text by typing a character.
@@ -60,8 +44,8 @@ TEST_F(WindowInfoRefreshTest, AFieldTheUserChangedShowsTheTargetAgainAfterTheNex
     HWND page = spyState.hPageInterface;
     RefreshWindowInfo();
     const std::string x = std::to_string(pagesMainRect.left);
-    ASSERT_EQ(x, Field(page, IDC_POS_X));
-    const std::string text = Field(page, IDC_WINDOW_TEXT);
+    ASSERT_EQ(x, PageField(page, IDC_POS_X));
+    const std::string text = PageField(page, IDC_WINDOW_TEXT);
     ASSERT_EQ(127u, text.size());
 
     struct Case {
@@ -78,11 +62,11 @@ TEST_F(WindowInfoRefreshTest, AFieldTheUserChangedShowsTheTargetAgainAfterTheNex
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
-        ASSERT_EQ(c.shown, Field(c.page, c.field));
+        ASSERT_EQ(c.shown, PageField(c.page, c.field));
         UserTypes(c.page, c.field, '7');
-        ASSERT_EQ("7", Field(c.page, c.field));
+        ASSERT_EQ("7", PageField(c.page, c.field));
         RefreshWindowInfo();
-        EXPECT_EQ(c.shown, Field(c.page, c.field));
+        EXPECT_EQ(c.shown, PageField(c.page, c.field));
     }
     RECT r = WindowRect(target);
     EXPECT_EQ(pagesMainRect.left, r.left);
@@ -91,8 +75,8 @@ TEST_F(WindowInfoRefreshTest, AFieldTheUserChangedShowsTheTargetAgainAfterTheNex
 
 TEST_F(WindowInfoRefreshTest, AWindowThatIsGoneShowsZerosAndNoText) {
     RefreshWindowInfo();
-    ASSERT_NE("", Field(spyState.hPageInterface, IDC_WINDOW_TEXT));
-    ASSERT_EQ("0x1234abcd", Field(spyState.hPageInside, IDC_EXTRA_WORD));
+    ASSERT_NE("", PageField(spyState.hPageInterface, IDC_WINDOW_TEXT));
+    ASSERT_EQ("0x1234abcd", PageField(spyState.hPageInside, IDC_EXTRA_WORD));
     fixture.Process().Terminate();
     ASSERT_FALSE(IsWindow(target));
 
@@ -124,7 +108,7 @@ TEST_F(WindowInfoRefreshTest, AWindowThatIsGoneShowsZerosAndNoText) {
         {spyState.hPageClass, IDC_CLASS_STYLE_WORD, "0x0"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.shown, Field(c.page, c.field)) << c.field;
+        EXPECT_EQ(c.shown, PageField(c.page, c.field)) << c.field;
     EXPECT_EQ(0,
               SendDlgItemMessageA(spyState.hPageInterface, IDC_STYLE_LIST, LB_GETSELCOUNT, 0, 0));
     EXPECT_EQ(0,
@@ -154,7 +138,7 @@ TEST_F(WindowInfoRefreshTest, ATargetThatDoesNotAnswerCostsOneTimeoutAndIsNotPro
         RefreshWindowInfo();
         // One timeout is 200 ms; a probe after the text would add another.
         EXPECT_LT(GetTickCount() - start, 300u);
-        EXPECT_EQ("", Field(spyState.hPageInterface, IDC_WINDOW_TEXT));
+        EXPECT_EQ("", PageField(spyState.hPageInterface, IDC_WINDOW_TEXT));
         EXPECT_EQ((UINT)BST_CHECKED, IsDlgButtonChecked(spyState.hPageInside, IDC_SUBCLASSED));
     }
     SetEvent(release);
