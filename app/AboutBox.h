@@ -3,4 +3,4 @@
 
 #include <windows.h>
 
-void ShowAboutBox(HWND owner);
+void ShowAboutBox(HWND owner, HINSTANCE instance, DWORD language);

@@ -1,11 +1,9 @@
 // Tvix's entry: runs the main dialog modally and ends the process with exit code 0.
 #include "MainDialog.h"
-#include "SpyState.h"
-#include "res/resource.h"
 
 [[noreturn]] void SpyMain() {
-    spyState.hInstance = GetModuleHandleA(0);
-    DialogBoxParamA(spyState.hInstance, MAKEINTRESOURCEA(IDD_MAIN), 0, MainDlgProc, 0);
+    // Neither the command line nor the environment is read.
+    RunMainDialog(GetModuleHandleA(0));
     ExitProcess(0);
 }
 

@@ -1,8 +1,33 @@
 // Target tracking: each notification may retarget, refresh the pages, erase and draw the frame.
 #include "TargetTracking.h"
-#include "SelectionFrame.h"
-#include "SpyState.h"
+#include "core/SelectionFrame.h"
 #include "pages/InfoPages.h"
+#include "panel/Panel.h"
+
+namespace {
+
+TrackingState state;
+const Settings* inForce;
+const Settings builtIn = BuiltInSettings();
+
+const Settings& CurrentSettings() {
+    return inForce ? *inForce : builtIn;
+}
+
+} // namespace
+
+const TrackingState& Tracking() {
+    return state;
+}
+
+void StartTracking(const Settings& settings, LONG spying) {
+    inForce = &settings;
+    state = TrackingState{spying, 0, 0};
+}
+
+void FlipSpying() {
+    state.spying ^= 1;
+}
 
 int SameProcess(HWND a, HWND b) {
     DWORD processA = 0, processB = 0;
@@ -11,38 +36,29 @@ int SameProcess(HWND a, HWND b) {
     return bothExist && processA == processB ? 1 : 0;
 }
 
-namespace {
-
-void ShowTargetLatches() {
-    SpyState& s = spyState;
-    s.topmostLatched = (GetWindowLongA(s.hTarget, GWL_EXSTYLE) & WS_EX_TOPMOST) ? 1 : 0;
-    SendMessageA(s.hTopmostButton, BM_SETSTATE, s.topmostLatched, 0);
-    s.visibleLatched = IsWindowVisible(s.hTarget) ? 1 : 0;
-    SendMessageA(s.hVisibleButton, BM_SETSTATE, s.visibleLatched, 0);
-    s.enableLatched = IsWindowEnabled(s.hTarget) ? 1 : 0;
-    SendMessageA(s.hEnableButton, BM_SETSTATE, s.enableLatched, 0);
-}
-
-} // namespace
-
 LRESULT OnHookNotify(HWND dialog, HWND window, UINT mouseMessage) {
-    SpyState& s = spyState;
-    if (s.noSpyOnSelf == 1 && SameProcess(dialog, window) == 1) return 0;
+    const Settings& settings = CurrentSettings();
+    TrackingState& s = state;
+    if (settings.noSpyOnSelf == 1 && SameProcess(dialog, window) == 1) return 0;
 
     if (s.spying == 1) {
-        s.hTarget = window;
-        if (s.hTarget != s.hFramed && s.showFrame == 1) EraseSelectionFrame(s.hFramed);
+        s.target = window;
+        if (s.target != s.framed && settings.showFrame == 1) EraseSelectionFrame(s.framed);
         if (mouseMessage == WM_MOUSEWHEEL) {
             InvalidateRect(0, 0, TRUE);
             return 1;
         }
         RefreshWindowInfo();
-        s.hFramed = s.hTarget;
-    } else if (SameProcess(dialog, s.hTarget) == 0 && SameProcess(window, s.hTarget) == 1) {
+        s.framed = s.target;
+    } else if (SameProcess(dialog, s.target) == 0 && SameProcess(window, s.target) == 1) {
         RefreshWindowInfo();
     }
 
-    if (IsWindow(s.hTarget) && s.showFrame == 1) DrawSelectionFrame(s.hTarget);
-    if (s.panelShown == 1 && s.spying == 1) ShowTargetLatches();
+    if (IsWindow(s.target) && settings.showFrame == 1) DrawSelectionFrame(s.target);
+    if (PanelShown() == 1 && s.spying == 1) ShowTargetLatches(s.target);
     return 0;
+}
+
+void RemoveTrackedFrame() {
+    RemoveLastFrame(state.framed, state.target);
 }

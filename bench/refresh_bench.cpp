@@ -1,8 +1,7 @@
 // Times the refresh of the pages for a window of another process against the cross-process calls
 // it cannot avoid, issued alone; prints microseconds per refresh, the ratio and refreshes per
 // second.
-#include "app/MainDialog.h"
-#include "app/SpyState.h"
+#include "hook/TvixHook.h"
 #include "pages/InfoPages.h"
 #include "res/resource.h"
 #include "tests/fixture/PagesScenarios.h"
@@ -33,6 +32,10 @@ template <typename Body> double MicrosecondsPerCall(Body body, int calls = round
         body();
     QueryPerformanceCounter(&end);
     return Microseconds(start, end) / calls;
+}
+
+INT_PTR CALLBACK InertDialogProc(HWND, UINT, WPARAM, LPARAM) {
+    return 0;
 }
 
 void PumpPending() {
@@ -88,8 +91,8 @@ void UnavoidableCalls(HWND target) {
     SIZE_T moved = 0;
     WriteProcessMemory(writer, slot, &answer, sizeof answer, &moved);
     CloseHandle(writer);
-    SendMessageTimeoutA(target, spyState.getWndProcMsg, 0, (LPARAM)slot, SMTO_ABORTIFHUNG, 200,
-                        &result);
+    SendMessageTimeoutA(target, RegisterWindowMessageA(TVIX_GETWNDPROC_NAME), 0, (LPARAM)slot,
+                        SMTO_ABORTIFHUNG, 200, &result);
     SendMessageTimeoutA(target, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 200, &result);
     HANDLE reader = OpenTargetProcess(target, PROCESS_VM_OPERATION | PROCESS_VM_READ);
     ReadProcessMemory(reader, slot, &answer, sizeof answer, &moved);
@@ -117,18 +120,20 @@ int main() {
     POINT centre = CenterOf(target);
     SetCursorPos(centre.x, centre.y);
 
-    // The main dialog as Tvix builds it, with its settings (written whole, so that no message box
-    // about them can stop the run), pages and hooks, in this process.
-    WriteSettings(FullSettings({Dword("Language", 0), Dword("SelectionRectFlag", 0)}));
-    spyState.hInstance = GetModuleHandleA(0);
-    HWND dialog =
-        CreateDialogParamA(spyState.hInstance, MAKEINTRESOURCEA(IDD_MAIN), 0, MainDlgProc, 0);
-    if (!dialog || !spyState.hPageInterface) {
+    // The main dialog's template with the pages as Tvix builds them, and the library's hooks set
+    // as Tvix sets them (every message to the pages' controls passes them), in this process.
+    HINSTANCE instance = GetModuleHandleA(0);
+    HWND dialog = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_MAIN), 0, InertDialogProc, 0);
+    if (!dialog) {
         std::printf("the main dialog was not created\n");
         return 1;
     }
+    ShowWindow(dialog, SW_SHOW);
+    TrackingState tracking = {1, target, 0};
+    CreateInfoPages(dialog, instance, tracking);
+    SetNumberFormat("0x%lx");
+    InstallHooks(dialog);
     PumpPending();
-    spyState.hTarget = target;
 
     double refresh = MicrosecondsPerCall([] { RefreshWindowInfo(); });
     double baseline = MicrosecondsPerCall([&] { UnavoidableCalls(target); });
@@ -141,7 +146,7 @@ int main() {
     int turn = 0;
     double alternating = MicrosecondsPerCall(
         [&] {
-            spyState.hTarget = (++turn & 1) ? other : target;
+            tracking.target = (++turn & 1) ? other : target;
             RefreshWindowInfo();
         },
         changingRounds);
@@ -149,12 +154,12 @@ int main() {
         [&] { UnavoidableCalls((++turn & 1) ? other : target); }, changingRounds);
     double alternatingPainted = MicrosecondsPerCall(
         [&] {
-            spyState.hTarget = (++turn & 1) ? other : target;
+            tracking.target = (++turn & 1) ? other : target;
             RefreshWindowInfo();
             PumpPending();
         },
         changingRounds);
-    spyState.hTarget = target;
+    tracking.target = target;
     RefreshWindowInfo();
 
     std::printf("refresh of a window in another process, %d calls each\n", rounds);
@@ -176,6 +181,7 @@ int main() {
     std::printf("with the repaint each refresh causes:       %8.1f us, %.0f per second\n",
                 alternatingPainted, 1e6 / alternatingPainted);
 
+    UninstallHooks();
     DestroyWindow(dialog);
     return 0;
 }

@@ -44,14 +44,14 @@ extern "C" LRESULT CALLBACK MouseProc(int code, WPARAM wParam, LPARAM lParam) {
     return CallNextHookEx(hookShared.hMouseHook, code, wParam, lParam);
 }
 
-TVIXHOOK_API HHOOK __cdecl InstallHooks(HWND notifyWindow) {
+TVIXHOOK_API BOOL __cdecl InstallHooks(HWND notifyWindow) {
     // The window is known before any hook can run.
     hookShared.hNotifyWnd = notifyWindow;
     ownMouseHook = SetWindowsHookExA(WH_MOUSE, MouseProc, hModule, 0);
     hookShared.hMouseHook = ownMouseHook;
     ownCallWndRetHook = SetWindowsHookExA(WH_CALLWNDPROCRET, CallWndRetProc, hModule, 0);
     hookShared.hCallWndRetHook = ownCallWndRetHook;
-    return ownCallWndRetHook;
+    return ownMouseHook && ownCallWndRetHook;
 }
 
 TVIXHOOK_API BOOL __cdecl UninstallHooks(void) {

@@ -17,8 +17,8 @@
 #define TVIXHOOK_API extern "C" __declspec(dllimport)
 #endif
 
-// Sets both global hooks, notifying notifyWindow; returns the call-window-procedure-return hook.
-TVIXHOOK_API HHOOK __cdecl InstallHooks(HWND notifyWindow);
+// Sets both global hooks, notifying notifyWindow; TRUE when both were set.
+TVIXHOOK_API BOOL __cdecl InstallHooks(HWND notifyWindow);
 // Removes the hooks this process set; the result of the second unhook.
 TVIXHOOK_API BOOL __cdecl UninstallHooks(void);
 

@@ -1,53 +1,67 @@
-// Creation of the tab items and pages, tab switching, and the display-only Class page.
+// Creation of the tab items and pages, and tab switching.
 #include "InfoPages.h"
-#include "app/SpyState.h"
+#include "PageContext.h"
+#include "PageProcedures.h"
 #include "res/resource.h"
 #include <commctrl.h>
 
 namespace {
 
-HWND CreateHiddenPage(int templateId, DLGPROC procedure) {
-    HWND page = CreateDialogParamA(spyState.hInstance, MAKEINTRESOURCEA(templateId),
-                                   spyState.hMainDlg, procedure, 0);
+struct PageSet {
+    InfoPageHandles handles;
+    const TrackingState* tracking;
+    int currentTab; // 0 Interface, 1 Inside, 2 Class
+    HWND currentPage;
+};
+
+PageSet pageSet;
+const TrackingState noTarget = {};
+
+HWND CreateHiddenPage(HWND mainDlg, HINSTANCE instance, int templateId, DLGPROC procedure) {
+    HWND page = CreateDialogParamA(instance, MAKEINTRESOURCEA(templateId), mainDlg, procedure, 0);
     ShowWindow(page, SW_HIDE);
     return page;
 }
 
 } // namespace
 
-void CreateInfoPages() {
-    SpyState& s = spyState;
-    s.hTab = GetDlgItem(s.hMainDlg, IDC_TAB);
+const TrackingState& Tracked() {
+    return pageSet.tracking ? *pageSet.tracking : noTarget;
+}
+
+void CreateInfoPages(HWND mainDlg, HINSTANCE instance, const TrackingState& tracking) {
+    PageSet& p = pageSet;
+    p.tracking = &tracking;
+    p.handles.tab = GetDlgItem(mainDlg, IDC_TAB);
     for (int i = 0; i < 3; ++i) {
         TCITEMA item = {};
         item.mask = TCIF_TEXT;
         item.pszText = 0;
-        SendMessageA(s.hTab, TCM_INSERTITEMA, i, (LPARAM)&item);
+        SendMessageA(p.handles.tab, TCM_INSERTITEMA, i, (LPARAM)&item);
     }
-    s.currentTab = 0;
-    SendMessageA(s.hTab, TCM_SETCURSEL, s.currentTab, 0);
+    p.currentTab = 0;
+    SendMessageA(p.handles.tab, TCM_SETCURSEL, p.currentTab, 0);
 
-    s.hPageInterface = CreateHiddenPage(IDD_PAGE_INTERFACE, InterfacePageProc);
-    s.hCurrentPage = s.hPageInterface;
-    s.hPageInside = CreateHiddenPage(IDD_PAGE_INSIDE, InsidePageProc);
-    s.hPageClass = CreateHiddenPage(IDD_PAGE_CLASS, ClassPageProc);
-    ShowWindow(s.hCurrentPage, SW_SHOW);
+    p.handles.interfacePage =
+        CreateHiddenPage(mainDlg, instance, IDD_PAGE_INTERFACE, InterfacePageProc);
+    p.currentPage = p.handles.interfacePage;
+    p.handles.insidePage = CreateHiddenPage(mainDlg, instance, IDD_PAGE_INSIDE, InsidePageProc);
+    p.handles.classPage = CreateHiddenPage(mainDlg, instance, IDD_PAGE_CLASS, ClassPageProc);
+    ShowWindow(p.currentPage, SW_SHOW);
+}
+
+const InfoPageHandles& InfoPages() {
+    return pageSet.handles;
 }
 
 void ShowSelectedPage() {
-    SpyState& s = spyState;
-    ShowWindow(s.hCurrentPage, SW_HIDE);
-    s.currentTab = (int)SendMessageA(s.hTab, TCM_GETCURSEL, 0, 0);
-    switch (s.currentTab) {
-    case 1: s.hCurrentPage = s.hPageInside; break;
-    case 2: s.hCurrentPage = s.hPageClass; break;
-    default: s.hCurrentPage = s.hPageInterface; break;
+    PageSet& p = pageSet;
+    ShowWindow(p.currentPage, SW_HIDE);
+    p.currentTab = (int)SendMessageA(p.handles.tab, TCM_GETCURSEL, 0, 0);
+    switch (p.currentTab) {
+    case 1: p.currentPage = p.handles.insidePage; break;
+    case 2: p.currentPage = p.handles.classPage; break;
+    default: p.currentPage = p.handles.interfacePage; break;
     }
-    SetWindowPos(s.hCurrentPage, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
-}
-
-INT_PTR CALLBACK ClassPageProc(HWND page, UINT message, WPARAM, LPARAM) {
-    if (message == WM_INITDIALOG)
-        FillStyleList(GetDlgItem(page, IDC_CLASS_STYLE_LIST), ClassStyleTable, classStyleCount);
-    return 0;
+    SetWindowPos(p.currentPage, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
 }

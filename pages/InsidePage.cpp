@@ -1,6 +1,6 @@
 // The Inside page: its user-data field writes the target's GWL_USERDATA word.
-#include "InfoPages.h"
-#include "app/SpyState.h"
+#include "PageContext.h"
+#include "PageProcedures.h"
 #include "res/resource.h"
 #include <cerrno>
 #include <cstdlib>
@@ -32,17 +32,19 @@ void WriteUserData(HWND page) {
     GetDlgItemTextA(page, IDC_USERDATA, text, sizeof text);
     LONG value = 0;
     // GWL_USERDATA sends nothing to the window's thread, so this never waits on the target.
-    if (ParseUserData(text, spyState.numberFormat, &value))
-        SetWindowLongA(spyState.hTarget, GWL_USERDATA, value);
+    if (ParseUserData(text, NumberFormat(), &value))
+        SetWindowLongA(Tracked().target, GWL_USERDATA, value);
+}
+
+void OnInsideCommand(HWND page, int control, int code) {
+    if (code != EN_CHANGE || control != IDC_USERDATA || RefreshIsShowing()) return;
+    ForgetShownText(IDC_USERDATA);
+    WriteUserData(page);
 }
 
 } // namespace
 
 INT_PTR CALLBACK InsidePageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_COMMAND && lParam && HIWORD(wParam) == EN_CHANGE &&
-        LOWORD(wParam) == IDC_USERDATA) {
-        ForgetShownText(IDC_USERDATA);
-        WriteUserData(page);
-    }
+    if (message == WM_COMMAND && lParam) OnInsideCommand(page, LOWORD(wParam), HIWORD(wParam));
     return 0;
 }

@@ -1,9 +1,10 @@
 // The Interface page: its up-down controls, and the fields that write straight into the target.
-#include "InfoPages.h"
-#include "app/SelectionFrame.h"
-#include "app/SpyState.h"
-#include "app/TargetCalls.h"
+#include "PageContext.h"
+#include "PageProcedures.h"
+#include "StyleLists.h"
+#include "core/SelectionFrame.h"
 #include "res/resource.h"
+#include "win32/BoundedCalls.h"
 #include <commctrl.h>
 
 namespace {
@@ -34,43 +35,14 @@ void OnInitInterfacePage(HWND page) {
 RECT TargetWindowRect() {
     WINDOWINFO info = {};
     info.cbSize = sizeof info;
-    GetWindowInfo(spyState.hTarget, &info);
+    GetWindowInfo(Tracked().target, &info);
     return info.rcWindow;
 }
 
 void WriteWindowText(HWND page) {
     char text[1024];
     GetDlgItemTextA(page, IDC_WINDOW_TEXT, text, sizeof text);
-    SendToTarget(spyState.hTarget, WM_SETTEXT, 0, (LPARAM)text);
-}
-
-// Width and height: a text that is not a number is 0, and the window takes it at once.
-void WriteSize(HWND page, int field) {
-    RECT r = TargetWindowRect();
-    int number = (int)GetDlgItemInt(page, field, 0, FALSE);
-    int width = field == IDC_WIDTH ? number : r.right - r.left;
-    int height = field == IDC_HEIGHT ? number : r.bottom - r.top;
-    PositionTargetWindow(spyState.hTarget, 0, 0, 0, width, height,
-                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-// X and Y are screen coordinates; only a child window is placed in its parent's client area.
-// (An owned pop-up's GetParent is its owner: converting would shift it by the owner's offset.)
-void WritePosition(HWND page, int field) {
-    if (spyState.spying != 0) return;
-    RECT r = TargetWindowRect();
-    BOOL converted = FALSE;
-    int number = (int)GetDlgItemInt(page, field, &converted, TRUE);
-    if (!converted) return;
-    POINT at = {r.left, r.top};
-    if (field == IDC_POS_X)
-        at.x = number;
-    else
-        at.y = number;
-    if (GetWindowLongA(spyState.hTarget, GWL_STYLE) & WS_CHILD)
-        ScreenToClient(GetAncestor(spyState.hTarget, GA_PARENT), &at);
-    PositionTargetWindow(spyState.hTarget, 0, at.x, at.y, 0, 0,
-                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SendToTarget(Tracked().target, WM_SETTEXT, 0, (LPARAM)text);
 }
 
 void WriteStyleSelection(HWND page, int list) {
@@ -79,7 +51,7 @@ void WriteStyleSelection(HWND page, int list) {
     int most = extended ? exStyleCount : windowStyleCount;
     LRESULT count = SendDlgItemMessageA(page, list, LB_GETSELITEMS, most, (LPARAM)positions);
     if (count < 0) count = 0;
-    HWND target = spyState.hTarget;
+    HWND target = Tracked().target;
     ApplyStyleSelection(target, extended ? GWL_EXSTYLE : GWL_STYLE, positions, (unsigned)count);
     RedrawWindow(GetParent(target), 0, 0, frameRedrawFlags);
     // The frame goes on after the target's repaint, which would wipe it; a target too slow to
@@ -90,13 +62,15 @@ void WriteStyleSelection(HWND page, int list) {
 
 void OnInterfaceCommand(HWND page, int control, int code) {
     if (code == EN_CHANGE) {
+        // The refresh makes its write-backs itself, whatever the edits' styles raise.
+        if (RefreshIsShowing()) return;
         ForgetShownText(control);
         switch (control) {
         case IDC_WINDOW_TEXT: WriteWindowText(page); break;
         case IDC_WIDTH:
-        case IDC_HEIGHT:
+        case IDC_HEIGHT: WriteSizeBack(page, control); break;
         case IDC_POS_X:
-        case IDC_POS_Y: WriteBackField(page, control); break;
+        case IDC_POS_Y: WritePositionBack(page, control); break;
         }
     } else if (code == LBN_SELCHANGE &&
                (control == IDC_STYLE_LIST || control == IDC_EXSTYLE_LIST)) {
@@ -106,11 +80,33 @@ void OnInterfaceCommand(HWND page, int control, int code) {
 
 } // namespace
 
-void WriteBackField(HWND page, int field) {
-    if (field == IDC_WIDTH || field == IDC_HEIGHT)
-        WriteSize(page, field);
-    else if (field == IDC_POS_X || field == IDC_POS_Y)
-        WritePosition(page, field);
+// Width and height: a text that is not a number is 0, and the window takes it at once.
+void WriteSizeBack(HWND page, int field) {
+    RECT r = TargetWindowRect();
+    int number = (int)GetDlgItemInt(page, field, 0, FALSE);
+    int width = field == IDC_WIDTH ? number : r.right - r.left;
+    int height = field == IDC_HEIGHT ? number : r.bottom - r.top;
+    PositionTargetWindow(Tracked().target, 0, 0, 0, width, height,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// X and Y are screen coordinates; only a child window is placed in its parent's client area.
+// (An owned pop-up's GetParent is its owner: converting would shift it by the owner's offset.)
+void WritePositionBack(HWND page, int field) {
+    if (Tracked().spying != 0) return;
+    RECT r = TargetWindowRect();
+    BOOL converted = FALSE;
+    int number = (int)GetDlgItemInt(page, field, &converted, TRUE);
+    if (!converted) return;
+    POINT at = {r.left, r.top};
+    if (field == IDC_POS_X)
+        at.x = number;
+    else
+        at.y = number;
+    HWND target = Tracked().target;
+    if (GetWindowLongA(target, GWL_STYLE) & WS_CHILD)
+        ScreenToClient(GetAncestor(target, GA_PARENT), &at);
+    PositionTargetWindow(target, 0, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 INT_PTR CALLBACK InterfacePageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,6 +1,6 @@
 // The style lists: filling them once, showing a word as a selection, composing a word from one.
-#include "InfoPages.h"
-#include "app/TargetCalls.h"
+#include "StyleLists.h"
+#include "win32/BoundedCalls.h"
 
 void FillStyleList(HWND list, const StyleEntry* table, int count) {
     for (int i = 0; i < count; ++i)

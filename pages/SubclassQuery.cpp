@@ -1,11 +1,18 @@
 // The sender's side of the subclass probe: a slot in the target's process, a bounded send, a read.
 #include "SubclassQuery.h"
-#include "RemoteBuffer.h"
-#include "app/SpyState.h"
-#include "app/TargetCalls.h"
+#include "hook/TvixHook.h"
 #include "res/resource.h"
+#include "win32/BoundedCalls.h"
+#include "win32/RemoteMemory.h"
 
 namespace {
+
+LONG probeResult; // the last answer: 1 subclassed, 0 not, -1 undetermined
+
+UINT ProbeMessage() {
+    static const UINT message = RegisterWindowMessageA(TVIX_GETWNDPROC_NAME);
+    return message;
+}
 
 // A probe that did not finish in time leaves its slot in the target's process, since the target
 // may still write into it. Sends from this thread to one thread are handled in order, each with
@@ -61,28 +68,26 @@ int CheckStateFor(LONG answer) {
 
 } // namespace
 
-void QuerySubclassed(bool targetAnswers) {
-    SpyState& s = spyState;
-    HWND target = s.hTarget;
+void QuerySubclassed(HWND insidePage, HWND target, bool targetAnswers) {
     DWORD process = 0;
     DWORD thread = GetWindowThreadProcessId(target, &process);
     DWORD_PTR slot = 0;
     if (targetAnswers && thread) {
         ReleaseAnsweredProbes(thread);
-        slot = RemoteAllocWrite(target, &s.probeResult, sizeof s.probeResult);
+        slot = RemoteAllocWrite(target, &probeResult, sizeof probeResult);
     }
     if (slot) {
         // The fence: a send from another process can return before the responder has run there;
         // a second send to the same window returns only after it.
-        bool answered = SendToTarget(target, s.getWndProcMsg, 0, (LPARAM)slot) &&
+        bool answered = SendToTarget(target, ProbeMessage(), 0, (LPARAM)slot) &&
                         SendToTarget(target, WM_NULL, 0, 0);
         if (answered) {
             LONG answer = 0;
-            if (RemoteRead(target, slot, &answer, sizeof answer)) s.probeResult = answer;
+            if (RemoteRead(target, slot, &answer, sizeof answer)) probeResult = answer;
             RemoteFree(target, slot);
         } else {
             RememberUnfinishedProbe(target, thread, process, slot);
         }
     }
-    CheckDlgButton(s.hPageInside, IDC_SUBCLASSED, CheckStateFor(s.probeResult));
+    CheckDlgButton(insidePage, IDC_SUBCLASSED, CheckStateFor(probeResult));
 }

@@ -1,13 +1,17 @@
 // Fills every field of the three pages from the target, in a fixed order.
 #include "InfoPages.h"
+#include "PageContext.h"
+#include "StyleLists.h"
 #include "SubclassQuery.h"
-#include "app/SpyState.h"
-#include "app/TargetCalls.h"
-#include "app/Win32Handles.h"
 #include "res/resource.h"
+#include "win32/BoundedCalls.h"
+#include "win32/Handles.h"
 #include <cstring>
 
 namespace {
+
+char numberFormat[8];
+bool showing; // a refresh is writing the fields
 
 // Rewriting an edit (layout, notifications, repaint) costs more than all the target's queries
 // together, and a refresh mostly finds the values already shown: a field is rewritten only when
@@ -48,36 +52,28 @@ ShownText* FindShown(int field) {
     return 0;
 }
 
-// True when the field was rewritten; a single-line edit then raises EN_CHANGE.
-bool ShowText(HWND page, int field, const char* text) {
+void ShowText(HWND page, int field, const char* text) {
     ShownText* shown = FindShown(field);
-    if (shown && shown->page == page && std::strcmp(shown->text, text) == 0) return false;
+    if (shown && shown->page == page && std::strcmp(shown->text, text) == 0) return;
     SetDlgItemTextA(page, field, text);
     if (shown) {
         lstrcpynA(shown->text, text, sizeof shown->text);
         shown->page = page;
     }
-    return true;
 }
 
 // Handles, procedures, identifiers, user data, extra words and style words take the notation.
 void ShowNumber(HWND page, int field, DWORD value) {
     char text[128];
-    wsprintfA(text, spyState.numberFormat, value);
+    wsprintfA(text, numberFormat, value);
     ShowText(page, field, text);
 }
 
 // Sizes unsigned, coordinates signed, always decimal (as SetDlgItemInt writes them).
-bool ShowDecimal(HWND page, int field, DWORD value, bool isSigned) {
+void ShowDecimal(HWND page, int field, DWORD value, bool isSigned) {
     char text[16];
     wsprintfA(text, isSigned ? "%d" : "%u", value);
-    return ShowText(page, field, text);
-}
-
-// The width, height, X and Y fields write into the target when their text changes; one found
-// already showing the value sets off the same write-back, as rewriting it would have.
-void ShowWrittenBack(HWND page, int field, DWORD value, bool isSigned) {
-    if (!ShowDecimal(page, field, value, isSigned)) WriteBackField(page, field);
+    ShowText(page, field, text);
 }
 
 // False when the target did not answer in time; it then shows no text.
@@ -91,7 +87,7 @@ bool ShowTargetText(HWND page, HWND target) {
 }
 
 void ShowColourUnderCursor(HWND page, HWND target, const RECT& window) {
-    WindowDC dc(target);
+    WindowDc dc = TakeWindowDc(target);
     POINT cursor = {0, 0};
     GetCursorPos(&cursor);
     COLORREF colour = GetPixel(dc.get(), cursor.x - window.left, cursor.y - window.top);
@@ -101,13 +97,20 @@ void ShowColourUnderCursor(HWND page, HWND target, const RECT& window) {
     ShowText(page, IDC_COLOR, text);
 }
 
+// The size and position fields write into the target whenever the refresh sets them, so each
+// is written back once, on purpose, right after it is shown: the target receives the same calls
+// whether or not the text changed, and whatever the edits' styles.
 void RefreshInterfacePage(HWND page, const WINDOWINFO& info) {
     const RECT& w = info.rcWindow;
     const RECT& c = info.rcClient;
-    ShowWrittenBack(page, IDC_WIDTH, (DWORD)(w.right - w.left), false);
-    ShowWrittenBack(page, IDC_HEIGHT, (DWORD)(w.bottom - w.top), false);
-    ShowWrittenBack(page, IDC_POS_X, (DWORD)w.left, true);
-    ShowWrittenBack(page, IDC_POS_Y, (DWORD)w.top, true);
+    ShowDecimal(page, IDC_WIDTH, (DWORD)(w.right - w.left), false);
+    WriteSizeBack(page, IDC_WIDTH);
+    ShowDecimal(page, IDC_HEIGHT, (DWORD)(w.bottom - w.top), false);
+    WriteSizeBack(page, IDC_HEIGHT);
+    ShowDecimal(page, IDC_POS_X, (DWORD)w.left, true);
+    WritePositionBack(page, IDC_POS_X);
+    ShowDecimal(page, IDC_POS_Y, (DWORD)w.top, true);
+    WritePositionBack(page, IDC_POS_Y);
     ShowDecimal(page, IDC_CLIENT_WIDTH, (DWORD)(c.right - c.left), false);
     ShowDecimal(page, IDC_CLIENT_HEIGHT, (DWORD)(c.bottom - c.top), false);
     ShowNumber(page, IDC_STYLE_WORD, info.dwStyle);
@@ -128,7 +131,7 @@ void RefreshInsidePage(HWND page, HWND target, const WINDOWINFO& info, bool targ
     ShowNumber(page, IDC_EXTRA_WORD, (DWORD)GetWindowLongA(target, 0));
     ShowDecimal(page, IDC_EXTRA_SIZE, GetClassLongA(target, GCL_CBWNDEXTRA), false);
     ShowColourUnderCursor(page, target, info.rcWindow);
-    QuerySubclassed(targetAnswers);
+    QuerySubclassed(page, target, targetAnswers);
 }
 
 void RefreshClassPage(HWND page, HWND target) {
@@ -145,14 +148,28 @@ void RefreshClassPage(HWND page, HWND target) {
 
 } // namespace
 
+const char* NumberFormat() {
+    return numberFormat;
+}
+
+void SetNumberFormat(const char* format) {
+    std::memset(numberFormat, 0, sizeof numberFormat);
+    lstrcpynA(numberFormat, format, sizeof numberFormat);
+}
+
+bool RefreshIsShowing() {
+    return showing;
+}
+
 void ForgetShownText(int field) {
     if (ShownText* shown = FindShown(field)) shown->page = 0;
 }
 
 void RefreshWindowInfo() {
-    SpyState& s = spyState;
-    HWND target = s.hTarget;
-    bool targetAnswers = ShowTargetText(s.hPageInterface, target);
+    const InfoPageHandles& pages = InfoPages();
+    HWND target = Tracked().target;
+    showing = true;
+    bool targetAnswers = ShowTargetText(pages.interfacePage, target);
     // A target that is no longer a window shows zeros.
     WINDOWINFO info = {};
     info.cbSize = sizeof info;
@@ -160,7 +177,8 @@ void RefreshWindowInfo() {
         info = WINDOWINFO{};
         info.cbSize = sizeof info;
     }
-    RefreshInterfacePage(s.hPageInterface, info);
-    RefreshInsidePage(s.hPageInside, target, info, targetAnswers);
-    RefreshClassPage(s.hPageClass, target);
+    RefreshInterfacePage(pages.interfacePage, info);
+    RefreshInsidePage(pages.insidePage, target, info, targetAnswers);
+    RefreshClassPage(pages.classPage, target);
+    showing = false;
 }

@@ -1,17 +1,24 @@
-// The control panel: eight buttons acting on the target, and the latched-button behaviour.
+// The control panel: eight buttons acting on the target, the latched-button behaviour and the
+// panel strip's showing and hiding.
 #pragma once
 
 #include <windows.h>
+#include "core/TrackingState.h"
 
-// Window procedure of the four latched buttons (Panel, Topmost, Enable, Visible).
-LRESULT CALLBACK PanelButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam);
+// Gives the four latched buttons of the main dialog (Panel, Topmost, Enable, Visible) their own
+// window procedure and shows the Panel button's flag; the panel acts on the tracked target.
+void TakeOverPanelButtons(HWND mainDlg, const TrackingState& tracking, DWORD panelShown);
+// 1 while the panel strip is shown.
+DWORD PanelShown();
+// The height the strip takes at the bottom of the main dialog.
+int PanelStripHeight();
+// Reads the target's topmost, visible and enabled states into the three latched buttons.
+void ShowTargetLatches(HWND target);
+// Shows the Panel button's flag again if it has the focus (a system command may have left it
+// drawn pushed).
+void RefreshPanelButtonLook();
 // The main dialog's commands of control 1110 and controls 1201 to 1208; other ids do nothing.
 void OnPanelCommand(int control);
-// The command of a latched button: flips and acts only when the button has the focus.
-void OnLatchedCommand(int control);
-// Carries out the effect of a latched button's flag after it flipped.
-void PerformPanelToggle(HWND button);
-// 1 makes the main dialog panelHeight pixels taller, anything else that much shorter.
-void ResizeForPanel(DWORD shown);
-// The window the panel acts on, by the window selector's choice (always the target here).
-HWND GetControlledWindow();
+
+// Window procedure of the four latched buttons.
+LRESULT CALLBACK PanelButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam);

@@ -24,9 +24,6 @@
 #define IDC_ENABLE 1207
 #define IDC_VISIBLE 1208
 #define IDC_TAB 1001
-// Not in the template: the window selector and its label are addressed but absent.
-#define IDC_PANEL_LABEL 1200
-#define IDC_WINDOW_SELECTOR 1209
 
 // Interface page
 #define IDC_IF_GROUP 3019

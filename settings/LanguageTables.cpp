@@ -1,8 +1,7 @@
 // The language tables. This file is UTF-8 and is compiled to code page 1251 byte strings, so the
 // Russian texts stay readable here and reach the ANSI window functions as Windows Cyrillic.
 #include "LanguageTables.h"
-#include "SettingsStore.h"
-#include "app/SpyState.h"
+#include "StoreErrorBox.h"
 #include "res/resource.h"
 #include <commctrl.h>
 
@@ -84,10 +83,6 @@ const LabelText mainLabels[] = {
     {LabelOwner::MainDialog, IDC_PANEL, "&Panel", "Па&нель"},
     {LabelOwner::MainDialog, IDC_OPTIONS, "&Options", "Оп&ции"},
     {LabelOwner::MainDialog, IDC_EXIT, "&Exit", "В&ыход"},
-    // The template has no control 1200: this label reaches no window.
-    {LabelOwner::MainDialog, IDC_PANEL_LABEL,
-     "                 Control state of the                           window",
-     "Контролировать состояние                            окна"},
     {LabelOwner::MainDialog, IDC_MINIMIZE, "Minimize", "Свернуть"},
     {LabelOwner::MainDialog, IDC_MAXIMIZE, "Maximize", "Расширить"},
     {LabelOwner::MainDialog, IDC_RESTORE, "Restore", "Восстановить"},
@@ -127,21 +122,22 @@ void SetTabItemText(HWND tab, int index, const char* text) {
 
 } // namespace
 
-void ApplyLanguageMain(HWND mainDlg, HWND pageInterface, HWND pageInside, HWND pageClass,
-                       DWORD language) {
+void ApplyLanguageMain(const MainLabelWindows& windows, DWORD language, LONG spying) {
     for (int i = 0; i < mainLabelCount; ++i) {
         const LabelText& label = mainLabels[i];
         const char* text = label.english ? Pick(language, label.english, label.russian)
-                                         : HookButtonText(language, spyState.spying);
+                                         : HookButtonText(language, spying);
         switch (label.owner) {
-        case LabelOwner::TabItem: SetTabItemText(spyState.hTab, label.id, text); break;
-        case LabelOwner::InterfacePage: SetDlgItemTextA(pageInterface, label.id, text); break;
-        case LabelOwner::InsidePage: SetDlgItemTextA(pageInside, label.id, text); break;
-        case LabelOwner::ClassPage: SetDlgItemTextA(pageClass, label.id, text); break;
-        case LabelOwner::MainDialog: SetDlgItemTextA(mainDlg, label.id, text); break;
+        case LabelOwner::TabItem: SetTabItemText(windows.tab, label.id, text); break;
+        case LabelOwner::InterfacePage:
+            SetDlgItemTextA(windows.interfacePage, label.id, text);
+            break;
+        case LabelOwner::InsidePage: SetDlgItemTextA(windows.insidePage, label.id, text); break;
+        case LabelOwner::ClassPage: SetDlgItemTextA(windows.classPage, label.id, text); break;
+        case LabelOwner::MainDialog: SetDlgItemTextA(windows.mainDlg, label.id, text); break;
         }
     }
-    InvalidateRect(mainDlg, 0, TRUE);
+    InvalidateRect(windows.mainDlg, 0, TRUE);
     SetErrorTexts(language);
 }
 

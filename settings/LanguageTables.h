@@ -14,10 +14,17 @@ const char* ReadErrorText(DWORD language);
 // The language combo box's entries, the same in both interface languages.
 extern const char* const languageNames[2];
 
-// Relabels the main dialog, its tab items and its three pages; then repaints and picks the error
-// texts.
-void ApplyLanguageMain(HWND mainDlg, HWND pageInterface, HWND pageInside, HWND pageClass,
-                       DWORD language);
+// The windows the main table labels.
+struct MainLabelWindows {
+    HWND mainDlg;
+    HWND tab;
+    HWND interfacePage;
+    HWND insidePage;
+    HWND classPage;
+};
+// Relabels the main dialog, its tab items and its three pages, the Hook button after the spying
+// state; then repaints and picks the error texts.
+void ApplyLanguageMain(const MainLabelWindows& windows, DWORD language, LONG spying);
 // Relabels the Options dialog: its caption, then its controls.
 void ApplyLanguageOptions(HWND dialog, DWORD language);
 

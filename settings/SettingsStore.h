@@ -1,17 +1,34 @@
-// The eight settings in HKEY_CURRENT_USER\Software\Morvo\Tarvix, and the store's error boxes.
+// The eight settings in HKEY_CURRENT_USER\Software\Morvo\Tarvix. The store tells what failed;
+// the dialogs that call it show the error boxes (StoreErrorBox.h).
 #pragma once
 
 #include <windows.h>
+#include "core/Settings.h"
 
-// Creates the key with the built-in values on the first start; otherwise reads six values.
-void LoadSettings();
+enum class StoreFailure { Read, Write };
+
+// The failures a store call met, in order: each is one error box for the user.
+struct StoreReport {
+    StoreFailure failures[2];
+    int count = 0;
+    void Add(StoreFailure failure) {
+        if (count < 2) failures[count++] = failure;
+    }
+    void AddAll(const StoreReport& other) {
+        for (int i = 0; i < other.count; ++i)
+            Add(other.failures[i]);
+    }
+    bool Failed() const { return count != 0; }
+};
+
+// Creates the key with the built-in values on the first start; otherwise reads six values into
+// the settings. Selects the error texts for the language read (English when it was not).
+StoreReport LoadSettings(Settings& settings);
 // Writes all eight values into the given key, or opens the key itself when given none.
-void SaveSettings(HKEY key);
+StoreReport SaveSettings(HKEY key, const Settings& settings);
 // Reads "ControlWindow" and "PanelButtonState".
-void LoadPanelState();
+StoreReport LoadPanelState(Settings& settings);
 // Writes "ControlWindow" and "PanelButtonState".
-void SavePanelState();
-// Picks the error box's caption and texts for the language.
-void SetErrorTexts(DWORD language);
+StoreReport SavePanelState(const Settings& settings);
 
 extern const char settingsKeyPath[];

@@ -103,8 +103,8 @@ TEST_F(LanguagesTest, EveryLabelInEachLanguage) {
             std::string shown = label.tab ? TabItemText(tab, label.id) : tvix.Text(label.id);
             EXPECT_EQ(Expected(label, c.russian), shown);
         }
-        // The label of the panel has no control to show it.
-        EXPECT_FALSE(tvix.Control(IDC_PANEL_LABEL));
+        // No control (1200) shows a label over the panel.
+        EXPECT_FALSE(tvix.Control(1200));
 
         HWND options = OpenOptions(tvix);
         ASSERT_TRUE(options);

@@ -2,11 +2,10 @@
 // dialog of its own template, and read back.
 #pragma once
 
-#include "app/SpyState.h"
+#include "core/TrackingState.h"
 #include "pages/InfoPages.h"
 #include "res/resource.h"
 #include <windows.h>
-#include <cstring>
 #include <string>
 
 namespace tvixtest {
@@ -15,17 +14,16 @@ inline INT_PTR CALLBACK InertDialogProc(HWND, UINT, WPARAM, LPARAM) {
     return 0;
 }
 
-// Sets hInstance, hMainDlg, the pages and a hexadecimal notation; false when the dialog could not
-// be made. The caller destroys hMainDlg.
-inline bool CreateProgramPages() {
-    spyState.hInstance = GetModuleHandleA(0);
-    spyState.hMainDlg =
-        CreateDialogParamA(spyState.hInstance, MAKEINTRESOURCEA(IDD_MAIN), 0, InertDialogProc, 0);
-    if (!spyState.hMainDlg) return false;
-    ShowWindow(spyState.hMainDlg, SW_HIDE);
-    CreateInfoPages();
-    std::strcpy(spyState.numberFormat, "0x%lx");
-    return true;
+// The hidden main dialog with the pages, showing the target that tracking names, in hexadecimal
+// notation; 0 when the dialog could not be made. The caller destroys it.
+inline HWND CreateProgramPages(const TrackingState& tracking) {
+    HINSTANCE instance = GetModuleHandleA(0);
+    HWND mainDlg = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_MAIN), 0, InertDialogProc, 0);
+    if (!mainDlg) return 0;
+    ShowWindow(mainDlg, SW_HIDE);
+    CreateInfoPages(mainDlg, instance, tracking);
+    SetNumberFormat("0x%lx");
+    return mainDlg;
 }
 
 inline std::string PageField(HWND page, int id) {

@@ -21,11 +21,6 @@ struct Expected {
     const wchar_t* russian;
 };
 
-const std::string panelLabelEnglish =
-    std::string(17, ' ') + "Control state of the" + std::string(27, ' ') + "window";
-const std::wstring panelLabelRussian =
-    L"Контролировать состояние" + std::wstring(28, L' ') + L"окна";
-
 // Table 1 in its order; the tab items by index, the Hook button (texts of its own) as null.
 const Expected mainExpected[] = {
     {0, "Interface", L"Интерфейс"},
@@ -56,7 +51,6 @@ const Expected mainExpected[] = {
     {IDC_PANEL, "&Panel", L"Па&нель"},
     {IDC_OPTIONS, "&Options", L"Оп&ции"},
     {IDC_EXIT, "&Exit", L"В&ыход"},
-    {IDC_PANEL_LABEL, panelLabelEnglish.c_str(), panelLabelRussian.c_str()},
     {IDC_MINIMIZE, "Minimize", L"Свернуть"},
     {IDC_MAXIMIZE, "Maximize", L"Расширить"},
     {IDC_RESTORE, "Restore", L"Восстановить"},
@@ -99,8 +93,6 @@ TEST(LanguageTablesTest, MainTableInOrderWithCyrillicBytes) {
         EXPECT_EQ(std::string(want.english), have.english);
         EXPECT_EQ(std::wstring(want.russian), FromCp1251(have.russian));
     }
-    EXPECT_EQ(70u, panelLabelEnglish.size());
-    EXPECT_EQ(56u, panelLabelRussian.size());
 }
 
 TEST(LanguageTablesTest, OptionsTableInOrderWithCyrillicBytes) {

@@ -47,7 +47,8 @@ class MouseHookTest : public ::testing::Test {
             CreateWindowExA(0, plainClass, "", child, 10, 100, 200, 80, t.window, 0, instance, 0);
         t.covered =
             CreateWindowExA(0, "Button", "", child, 30, 120, 80, 30, t.window, 0, instance, 0);
-        InstallHooks(notify);
+        // Both global hooks are set.
+        ASSERT_TRUE(InstallHooks(notify));
         Drain();
     }
 
@@ -164,7 +165,7 @@ TEST_F(MouseHookTest, NullOrStaleNotificationWindowOnlyLosesThePost) {
     for (HWND target : {HWND(0), gone}) {
         SCOPED_TRACE(target ? "stale window" : "null window");
         UninstallHooks();
-        InstallHooks(target);
+        ASSERT_TRUE(InstallHooks(target));
         MOUSEHOOKSTRUCT record = {CenterOf(t.button), 0, HTCLIENT, 0};
         mouseProc(HC_ACTION, WM_MOUSEMOVE, (LPARAM)&record);
         EXPECT_EQ(t.button, record.hwnd);

@@ -1,5 +1,5 @@
 // The selection frame on the test's own windows: its pixels, its shape, its release of GDI objects.
-#include "app/SelectionFrame.h"
+#include "core/SelectionFrame.h"
 #include "tests/support/FrameSupport.h"
 #include "tests/support/TestSupport.h"
 #include <gtest/gtest.h>

@@ -1,12 +1,9 @@
 // The settings store against a private stand-in for HKEY_CURRENT_USER: what it reads, writes and
 // reports for every state the key can be found in.
-#include "app/SpyState.h"
 #include "settings/SettingsStore.h"
+#include "settings/StoreErrorBox.h"
 #include "tests/support/SettingsSupport.h"
 #include <gtest/gtest.h>
-#include <atomic>
-#include <functional>
-#include <thread>
 
 using namespace tvixtest;
 
@@ -18,34 +15,23 @@ const char standInRoot[] = "Software\\TvixTests\\SettingsStoreRoot";
 
 using Box = StoreBox;
 
-// Runs a store routine and collects every message box that it shows, closing each one.
-std::vector<SeenBox> BoxesOf(const std::function<void()>& routine) {
-    std::atomic<bool> done{false};
-    std::vector<SeenBox> boxes;
-    std::thread watcher([&] {
-        for (;;) {
-            bool last = done;
-            SeenBox seen;
-            if (TakeMessageBox(GetCurrentProcessId(), &seen, 50))
-                boxes.push_back(seen);
-            else if (last)
-                return;
-        }
-    });
-    routine();
-    done = true;
-    watcher.join();
+// The boxes the caller of a store routine shows for its report: one per failure, in order, with
+// the texts picked when the routine returned.
+std::vector<Box> BoxesOf(const StoreReport& report) {
+    StoreErrorTexts texts = CurrentErrorTexts();
+    std::vector<Box> boxes;
+    for (int i = 0; i < report.count; ++i)
+        boxes.push_back({texts.caption, report.failures[i] == StoreFailure::Read
+                                            ? texts.readError
+                                            : texts.writeError});
     return boxes;
 }
 
-void ExpectBoxes(const std::vector<Box>& expected, const std::vector<SeenBox>& seen) {
-    ASSERT_EQ(expected.size(), seen.size());
-    for (size_t i = 0; i < seen.size(); ++i) {
-        EXPECT_EQ(expected[i].caption, seen[i].caption);
-        EXPECT_EQ(expected[i].text, seen[i].text);
-        EXPECT_FALSE(seen[i].hasOwner);
-        EXPECT_EQ(1, seen[i].buttons);
-        EXPECT_EQ((DWORD)MB_ICONERROR, seen[i].style);
+void ExpectBoxes(const std::vector<Box>& expected, const std::vector<Box>& reported) {
+    ASSERT_EQ(expected.size(), reported.size());
+    for (size_t i = 0; i < reported.size(); ++i) {
+        EXPECT_EQ(expected[i].caption, reported[i].caption);
+        EXPECT_EQ(expected[i].text, reported[i].text);
     }
 }
 
@@ -54,14 +40,13 @@ struct Fields {
         panelShown;
 };
 
-Fields Current() {
-    const SpyState& s = spyState;
+Fields FieldsOf(const Settings& s) {
     return {s.language, s.hotKey,       s.showFrame,     s.noSpyOnSelf,
             s.digitOut, s.saveSpyState, s.controlWindow, s.panelShown};
 }
 
-void ExpectFields(const Fields& expected) {
-    Fields actual = Current();
+void ExpectFields(const Fields& expected, const Settings& settings) {
+    Fields actual = FieldsOf(settings);
     EXPECT_EQ(expected.language, actual.language);
     EXPECT_EQ(expected.hotKey, actual.hotKey);
     EXPECT_EQ(expected.showFrame, actual.showFrame);
@@ -82,7 +67,7 @@ class SettingsStoreTest : public ::testing::Test {
         ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, standInRoot, 0, 0, 0,
                                                  KEY_ALL_ACCESS, 0, &root_, 0));
         ASSERT_EQ(ERROR_SUCCESS, RegOverridePredefKey(HKEY_CURRENT_USER, root_));
-        spyState = BuiltInSpyState();
+        settings = BuiltInSettings();
     }
     void TearDown() override {
         if (SettingsKeyExists()) SetSettingsKeyWritable(true);
@@ -99,6 +84,7 @@ class SettingsStoreTest : public ::testing::Test {
         }
     }
     HKEY root_ = 0;
+    Settings settings;
 };
 
 TEST_F(SettingsStoreTest, RedirectionKeepsTheRealKeyOutOfReach) {
@@ -205,14 +191,14 @@ TEST_F(SettingsStoreTest, LoadSettingsInEveryStartState) {
         RegDeleteKeyA(HKEY_CURRENT_USER, settingsKey);
         if (c.keyExists) WriteSettings(c.values);
         const std::vector<SettingValue> written = SnapshotSettings();
-        spyState = BuiltInSpyState();
+        settings = BuiltInSettings();
         Fields b = c.before;
-        SpyState& s = spyState;
+        Settings& s = settings;
         s.language = b.language, s.hotKey = b.hotKey, s.showFrame = b.showFrame;
         s.noSpyOnSelf = b.noSpyOnSelf, s.digitOut = b.digitOut, s.saveSpyState = b.saveSpyState;
 
-        ExpectBoxes(c.boxes, BoxesOf(LoadSettings));
-        ExpectFields(c.after);
+        ExpectBoxes(c.boxes, BoxesOf(LoadSettings(settings)));
+        ExpectFields(c.after, settings);
         if (!c.keyExists) {
             // The first start writes all eight built-in values.
             ExpectStored({{"Language", 1},
@@ -224,7 +210,7 @@ TEST_F(SettingsStoreTest, LoadSettingsInEveryStartState) {
                           {"ControlWindow", 0},
                           {"PanelButtonState", 1}});
             EXPECT_EQ(8u, SnapshotSettings().size());
-            EXPECT_EQ(englishReadError.caption, spyState.errorCaption);
+            EXPECT_EQ(englishReadError.caption, CurrentErrorTexts().caption);
         } else {
             // Reading never writes: the key is as it was, every value's name, type and bytes.
             std::vector<SettingValue> now = SnapshotSettings();
@@ -247,9 +233,9 @@ TEST_F(SettingsStoreTest, ErrorTextsFollowTheLanguage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
         SetErrorTexts(c.language);
-        EXPECT_EQ(c.read.caption, spyState.errorCaption);
-        EXPECT_EQ(c.write.text, spyState.writeErrorText);
-        EXPECT_EQ(c.read.text, spyState.readErrorText);
+        EXPECT_EQ(c.read.caption, CurrentErrorTexts().caption);
+        EXPECT_EQ(c.write.text, CurrentErrorTexts().writeError);
+        EXPECT_EQ(c.read.text, CurrentErrorTexts().readError);
     }
     // A grave accent, not an apostrophe.
     EXPECT_EQ('`', englishReadError.text[3]);
@@ -257,10 +243,10 @@ TEST_F(SettingsStoreTest, ErrorTextsFollowTheLanguage) {
 
 TEST_F(SettingsStoreTest, SaveSettingsWritesAllEightAsDwords) {
     WriteSettings({});
-    SpyState& s = spyState;
+    Settings& s = settings;
     s.language = 7, s.hotKey = 0x0A75, s.showFrame = 0, s.noSpyOnSelf = 5;
     s.digitOut = 2026, s.saveSpyState = 9, s.controlWindow = 2, s.panelShown = 0;
-    ExpectBoxes({}, BoxesOf([] { SaveSettings(0); }));
+    ExpectBoxes({}, BoxesOf(SaveSettings(0, settings)));
     ExpectStored({{"Language", 7},
                   {"StartHookHotKey", 0x0A75},
                   {"SelectionRectFlag", 0},
@@ -280,8 +266,8 @@ TEST_F(SettingsStoreTest, SaveSettingsLeavesTheCallersKeyOpen) {
     HKEY key = 0;
     ASSERT_EQ(ERROR_SUCCESS,
               RegOpenKeyExA(HKEY_CURRENT_USER, settingsKey, 0, KEY_READ | KEY_WRITE, &key));
-    spyState.language = 0;
-    ExpectBoxes({}, BoxesOf([&] { SaveSettings(key); }));
+    settings.language = 0;
+    ExpectBoxes({}, BoxesOf(SaveSettings(key, settings)));
     DWORD probe = 42, language = 99, size = sizeof language;
     EXPECT_EQ(ERROR_SUCCESS, RegSetValueExA(key, "Probe", 0, REG_DWORD, (BYTE*)&probe, 4));
     EXPECT_EQ(ERROR_SUCCESS, RegQueryValueExA(key, "Language", 0, 0, (BYTE*)&language, &size));
@@ -291,13 +277,13 @@ TEST_F(SettingsStoreTest, SaveSettingsLeavesTheCallersKeyOpen) {
 
 TEST_F(SettingsStoreTest, PanelStateIsReadAndWrittenAlone) {
     WriteSettings(Unusual({Dword("ControlWindow", 1), Dword("PanelButtonState", 0)}));
-    ExpectBoxes({}, BoxesOf(LoadPanelState));
-    EXPECT_EQ(1u, spyState.controlWindow);
-    EXPECT_EQ(0u, spyState.panelShown);
-    EXPECT_EQ(1u, spyState.language); // nothing else is read
+    ExpectBoxes({}, BoxesOf(LoadPanelState(settings)));
+    EXPECT_EQ(1u, settings.controlWindow);
+    EXPECT_EQ(0u, settings.panelShown);
+    EXPECT_EQ(1u, settings.language); // nothing else is read
 
-    spyState.controlWindow = 2, spyState.panelShown = 1, spyState.language = 5;
-    ExpectBoxes({}, BoxesOf(SavePanelState));
+    settings.controlWindow = 2, settings.panelShown = 1, settings.language = 5;
+    ExpectBoxes({}, BoxesOf(SavePanelState(settings)));
     ExpectStored({{"ControlWindow", 2}, {"PanelButtonState", 1}, {"Language", 0}});
 }
 
@@ -322,18 +308,18 @@ TEST_F(SettingsStoreTest, PanelStateFailures) {
         RegDeleteTreeA(HKEY_CURRENT_USER, settingsKey);
         RegDeleteKeyA(HKEY_CURRENT_USER, settingsKey);
         if (c.keyExists) WriteSettings(c.values);
-        spyState = BuiltInSpyState();
+        settings = BuiltInSettings();
         SetErrorTexts(0);
-        ExpectBoxes({englishReadError}, BoxesOf(LoadPanelState));
-        EXPECT_EQ(c.controlWindow, spyState.controlWindow);
-        EXPECT_EQ(c.panelShown, spyState.panelShown);
+        ExpectBoxes({englishReadError}, BoxesOf(LoadPanelState(settings)));
+        EXPECT_EQ(c.controlWindow, settings.controlWindow);
+        EXPECT_EQ(c.panelShown, settings.panelShown);
     }
     // Without a key, writing the panel state fails too: nothing creates the key but LoadSettings.
     RegDeleteTreeA(HKEY_CURRENT_USER, settingsKey);
     RegDeleteKeyA(HKEY_CURRENT_USER, settingsKey);
     SetErrorTexts(1);
-    ExpectBoxes({russianWriteError}, BoxesOf(SavePanelState));
-    ExpectBoxes({russianWriteError}, BoxesOf([] { SaveSettings(0); }));
+    ExpectBoxes({russianWriteError}, BoxesOf(SavePanelState(settings)));
+    ExpectBoxes({russianWriteError}, BoxesOf(SaveSettings(0, settings)));
     EXPECT_FALSE(SettingsKeyExists());
 }
 
@@ -346,22 +332,22 @@ TEST_F(SettingsStoreTest, AKeyThatCannotBeWritten) {
               RegOpenKeyExA(HKEY_CURRENT_USER, settingsKey, 0, KEY_WRITE, &probe));
 
     // Asking for read and write access fails: the box in English, nothing read.
-    ExpectBoxes({englishReadError}, BoxesOf(LoadSettings));
-    ExpectFields(builtIn);
+    ExpectBoxes({englishReadError}, BoxesOf(LoadSettings(settings)));
+    ExpectFields(builtIn, settings);
 
     SetErrorTexts(1);
-    spyState.language = 0;
-    ExpectBoxes({russianWriteError}, BoxesOf([] { SaveSettings(0); }));
-    ExpectBoxes({russianWriteError}, BoxesOf(SavePanelState));
+    settings.language = 0;
+    ExpectBoxes({russianWriteError}, BoxesOf(SaveSettings(0, settings)));
+    ExpectBoxes({russianWriteError}, BoxesOf(SavePanelState(settings)));
     // A key handle that allows reading only: the first value cannot be set, one box.
     HKEY readOnly = 0;
     ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, settingsKey, 0, KEY_READ, &readOnly));
-    ExpectBoxes({russianWriteError}, BoxesOf([&] { SaveSettings(readOnly); }));
+    ExpectBoxes({russianWriteError}, BoxesOf(SaveSettings(readOnly, settings)));
     RegCloseKey(readOnly);
     // The panel state only needs reading.
-    ExpectBoxes({}, BoxesOf(LoadPanelState));
-    EXPECT_EQ(2u, spyState.controlWindow);
-    EXPECT_EQ(0u, spyState.panelShown);
+    ExpectBoxes({}, BoxesOf(LoadPanelState(settings)));
+    EXPECT_EQ(2u, settings.controlWindow);
+    EXPECT_EQ(0u, settings.panelShown);
 
     ASSERT_TRUE(SetSettingsKeyWritable(true));
     ExpectStored({{"Language", 1}, {"DigitOut", 2026}, {"ControlWindow", 2}});

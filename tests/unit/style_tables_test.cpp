@@ -1,7 +1,7 @@
 // The style lists of the real Interface and Class pages: which names a word selects, and which word
 // a selection writes into a real window.
-#include "app/SpyState.h"
-#include "pages/InfoPages.h"
+#include "pages/PageProcedures.h"
+#include "pages/StyleLists.h"
 #include "res/resource.h"
 #include <gtest/gtest.h>
 #include <set>
@@ -28,21 +28,20 @@ INT_PTR CALLBACK CountingPageProc(HWND page, UINT message, WPARAM wParam, LPARAM
 class StyleListTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        spyState.hInstance = GetModuleHandleA(0);
         WNDCLASSA wc = {};
         wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = spyState.hInstance;
+        wc.hInstance = GetModuleHandleA(0);
         wc.lpszClassName = "StyleListTestHost";
         RegisterClassA(&wc);
         host_ = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 600, 600, 0, 0,
-                                spyState.hInstance, 0);
+                                GetModuleHandleA(0), 0);
         ASSERT_TRUE(host_);
         // The pages as the program builds them, from its own templates and page procedures.
         interfacePage_ =
-            CreateDialogParamA(spyState.hInstance, MAKEINTRESOURCEA(IDD_PAGE_INTERFACE), host_,
+            CreateDialogParamA(GetModuleHandleA(0), MAKEINTRESOURCEA(IDD_PAGE_INTERFACE), host_,
                                CountingPageProc, IDD_PAGE_INTERFACE);
-        classPage_ = CreateDialogParamA(spyState.hInstance, MAKEINTRESOURCEA(IDD_PAGE_CLASS), host_,
-                                        CountingPageProc, IDD_PAGE_CLASS);
+        classPage_ = CreateDialogParamA(GetModuleHandleA(0), MAKEINTRESOURCEA(IDD_PAGE_CLASS),
+                                        host_, CountingPageProc, IDD_PAGE_CLASS);
         ASSERT_TRUE(interfacePage_);
         ASSERT_TRUE(classPage_);
         selChanges = 0;
@@ -284,7 +283,7 @@ TEST_F(StyleListTest, ASelectionComposesTheWordWrittenIntoTheWindow) {
 
         // A child of the host, so that the window manager forces no flag of its own on the word.
         HWND window = CreateWindowExA(0, "StyleListTestHost", "", WS_CHILD, 0, 0, 10, 10, host_, 0,
-                                      spyState.hInstance, 0);
+                                      GetModuleHandleA(0), 0);
         ASSERT_TRUE(window);
         SetWindowLongA(window, c.index, extended ? WS_EX_STATICEDGE : WS_CHILD | 0x0401);
         ApplyStyleSelection(window, c.index, positions.data(), (unsigned)positions.size());

@@ -1,9 +1,9 @@
 // The notification handler's branches that only its own state shows: the wheel, no window,
 // SameProcess.
-#include "app/SelectionFrame.h"
-#include "app/SpyState.h"
 #include "app/TargetTracking.h"
+#include "core/SelectionFrame.h"
 #include "pages/InfoPages.h"
+#include "panel/Panel.h"
 #include "res/resource.h"
 #include "tests/support/FrameSupport.h"
 #include "tests/unit/ProgramPages.h"
@@ -53,22 +53,20 @@ class TargetTrackingTest : public ::testing::Test {
         a = Make(WS_POPUP | WS_VISIBLE, 500, 200, 200, 150, 0);
         b = Make(WS_POPUP | WS_VISIBLE, 750, 200, 200, 150, 0);
         beside = Make(WS_POPUP | WS_VISIBLE, 500, 400, 200, 150, 0);
-        topmost = Make(WS_CHILD | WS_VISIBLE, 10, 10, 60, 30, dialog, "Button");
-        visible = Make(WS_CHILD | WS_VISIBLE, 80, 10, 60, 30, dialog, "Button");
-        enabled = Make(WS_CHILD | WS_VISIBLE, 150, 10, 60, 30, dialog, "Button");
-        SpyState& s = spyState;
-        s = BuiltInSpyState();
-        s.spying = 1;
-        s.noSpyOnSelf = 0; // the test's own windows are the targets
-        s.hTopmostButton = topmost;
-        s.hVisibleButton = visible;
-        s.hEnableButton = enabled;
+        Make(WS_CHILD | WS_VISIBLE, 220, 10, 60, 30, dialog, "Button", IDC_PANEL);
+        topmost = Make(WS_CHILD | WS_VISIBLE, 10, 10, 60, 30, dialog, "Button", IDC_TOPMOST);
+        visible = Make(WS_CHILD | WS_VISIBLE, 80, 10, 60, 30, dialog, "Button", IDC_VISIBLE);
+        enabled = Make(WS_CHILD | WS_VISIBLE, 150, 10, 60, 30, dialog, "Button", IDC_ENABLE);
+        settings = BuiltInSettings();
+        settings.noSpyOnSelf = 0; // the test's own windows are the targets
+        StartTracking(settings, 1);
+        // The latched buttons of the test's dialog, with the panel shown.
+        TakeOverPanelButtons(dialog, Tracking(), 1);
         PumpMessages(0);
     }
 
     void TearDown() override {
-        if (spyState.hMainDlg) DestroyWindow(spyState.hMainDlg);
-        spyState = BuiltInSpyState();
+        if (mainDlg) DestroyWindow(mainDlg);
         DestroyWindow(a);
         DestroyWindow(b);
         DestroyWindow(beside);
@@ -76,17 +74,25 @@ class TargetTrackingTest : public ::testing::Test {
     }
 
     static HWND Make(DWORD style, int x, int y, int w, int h, HWND parent,
-                     const char* className = plainClass) {
-        return CreateWindowExA(WS_EX_TOPMOST * !parent, className, "", style, x, y, w, h, parent, 0,
-                               GetModuleHandleA(0), 0);
+                     const char* className = plainClass, int id = 0) {
+        return CreateWindowExA(WS_EX_TOPMOST * !parent, className, "", style, x, y, w, h, parent,
+                               (HMENU)(INT_PTR)id, GetModuleHandleA(0), 0);
     }
 
-    // A was framed at the last refresh, as after a move over it.
+    // A was framed at the last refresh, as after a move over it that was then repainted.
     void FrameA() {
-        spyState.hTarget = spyState.hFramed = a;
+        mainDlg = CreateProgramPages(Tracking());
+        ASSERT_TRUE(mainDlg);
+        ASSERT_EQ(0, OnHookNotify(dialog, a, WM_MOUSEMOVE));
+        Repaint(a);
         DrawSelectionFrame(a);
+        ASSERT_EQ(a, Tracking().target);
+        ASSERT_EQ(a, Tracking().framed);
         ASSERT_TRUE(FramedInItsPixels(a));
     }
+
+    Settings settings;
+    HWND mainDlg = 0;
 
     // Lets this thread repaint what was invalidated.
     static void Repaint(HWND w) { RedrawWindow(w, 0, 0, RDW_UPDATENOW | RDW_ALLCHILDREN); }
@@ -95,7 +101,8 @@ class TargetTrackingTest : public ::testing::Test {
 // The wheel over the framed window erases nothing, so only the wheel's own repaint can clear
 // the frame and paint the window beside it; over another window the erase comes first.
 TEST_F(TargetTrackingTest, WheelRepaintsEverythingAndGoesNoFurther) {
-    ASSERT_TRUE(CreateProgramPages());
+    mainDlg = CreateProgramPages(Tracking());
+    ASSERT_TRUE(mainDlg);
     struct Case {
         const char* what;
         HWND window;
@@ -108,16 +115,15 @@ TEST_F(TargetTrackingTest, WheelRepaintsEverythingAndGoesNoFurther) {
         ASSERT_EQ(0, OnHookNotify(dialog, a, WM_MOUSEMOVE));
         Repaint(a);
         ASSERT_EQ(0, OnHookNotify(dialog, a, WM_MOUSEMOVE));
-        ASSERT_EQ(a, spyState.hFramed);
+        ASSERT_EQ(a, Tracking().framed);
         ASSERT_TRUE(FramedInItsPixels(a));
         ASSERT_FALSE(GetUpdateRect(a, 0, FALSE));
-        const std::string shownUserData = PageField(spyState.hPageInside, IDC_USERDATA);
+        const std::string shownUserData = PageField(InfoPages().insidePage, IDC_USERDATA);
         // What the wheel must leave alone differs from what a refresh or a latch step would
         // write: the window's user data, and latches set off.
         SetWindowLongA(c.window, GWL_USERDATA, 7);
         for (HWND button : {topmost, visible, enabled})
             SendMessageA(button, BM_SETSTATE, 0, 0);
-        spyState.topmostLatched = spyState.visibleLatched = spyState.enableLatched = 0;
         // Black on a window unrelated to the target, which stays until that window repaints.
         Repaint(beside);
         DrawSelectionFrame(beside);
@@ -126,28 +132,25 @@ TEST_F(TargetTrackingTest, WheelRepaintsEverythingAndGoesNoFurther) {
 
         EXPECT_EQ(1, OnHookNotify(dialog, c.window, WM_MOUSEWHEEL));
 
-        EXPECT_EQ(c.window, spyState.hTarget);
-        EXPECT_EQ(a, spyState.hFramed) << "the frame's owner stays for the next erase";
+        EXPECT_EQ(c.window, Tracking().target);
+        EXPECT_EQ(a, Tracking().framed) << "the frame's owner stays for the next erase";
         if (c.window != a) EXPECT_FALSE(FramedInItsPixels(c.window));
         Repaint(a);
         EXPECT_FALSE(FramedInItsPixels(a)) << "the whole screen was repainted";
         Repaint(beside);
         EXPECT_FALSE(FramedInItsPixels(beside)) << "the whole screen was repainted";
-        EXPECT_EQ(HandleText(a), PageField(spyState.hPageInside, IDC_HANDLE)) << "no refresh";
-        EXPECT_EQ(shownUserData, PageField(spyState.hPageInside, IDC_USERDATA)) << "no refresh";
-        EXPECT_EQ(0, spyState.topmostLatched);
-        EXPECT_EQ(0, spyState.visibleLatched);
-        EXPECT_EQ(0, spyState.enableLatched);
+        EXPECT_EQ(HandleText(a), PageField(InfoPages().insidePage, IDC_HANDLE)) << "no refresh";
+        EXPECT_EQ(shownUserData, PageField(InfoPages().insidePage, IDC_USERDATA)) << "no refresh";
         for (HWND button : {topmost, visible, enabled})
-            EXPECT_FALSE(Pushed(button));
+            EXPECT_FALSE(Pushed(button)) << "the latches are not read";
 
         // The next move over the same window refreshes the pages, erases the old frame if it was
         // another window's, frames this one and reads its latches.
         EXPECT_EQ(0, OnHookNotify(dialog, c.window, WM_MOUSEMOVE));
-        EXPECT_EQ(c.window, spyState.hFramed);
+        EXPECT_EQ(c.window, Tracking().framed);
         EXPECT_TRUE(FramedInItsPixels(c.window));
-        EXPECT_EQ(HandleText(c.window), PageField(spyState.hPageInside, IDC_HANDLE));
-        EXPECT_EQ("0x7", PageField(spyState.hPageInside, IDC_USERDATA));
+        EXPECT_EQ(HandleText(c.window), PageField(InfoPages().insidePage, IDC_HANDLE));
+        EXPECT_EQ("0x7", PageField(InfoPages().insidePage, IDC_USERDATA));
         EXPECT_TRUE(Pushed(topmost) && Pushed(visible) && Pushed(enabled));
 
         SetWindowLongA(c.window, GWL_USERDATA, 0);
@@ -157,18 +160,14 @@ TEST_F(TargetTrackingTest, WheelRepaintsEverythingAndGoesNoFurther) {
 TEST_F(TargetTrackingTest, NoWindowClearsTheTargetAndTheLatches) {
     ASSERT_NO_FATAL_FAILURE(FrameA());
     for (HWND button : {topmost, visible, enabled})
-        SendMessageA(button, BM_SETSTATE, 1, 0);
-    spyState.topmostLatched = spyState.visibleLatched = spyState.enableLatched = 1;
+        ASSERT_TRUE(Pushed(button)) << "A is topmost, visible and enabled";
 
     EXPECT_EQ(0, OnHookNotify(dialog, 0, WM_MOUSEMOVE));
 
-    EXPECT_EQ(HWND(0), spyState.hTarget);
-    EXPECT_EQ(HWND(0), spyState.hFramed);
-    EXPECT_EQ(0, spyState.topmostLatched);
-    EXPECT_EQ(0, spyState.visibleLatched);
-    EXPECT_EQ(0, spyState.enableLatched);
+    EXPECT_EQ(HWND(0), Tracking().target);
+    EXPECT_EQ(HWND(0), Tracking().framed);
     for (HWND button : {topmost, visible, enabled})
-        EXPECT_FALSE(Pushed(button));
+        EXPECT_FALSE(Pushed(button)) << "the latches read 0";
     Repaint(a);
     EXPECT_FALSE(FramedInItsPixels(a)) << "the old frame is erased";
 }

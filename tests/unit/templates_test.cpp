@@ -329,9 +329,10 @@ TEST_F(TvixResources, TemplatesComeInTheirOrderAndHaveNoWindowSelector) {
     std::vector<int> expected = {IDD_OPTIONS, IDD_MAIN, IDD_PAGE_INTERFACE, IDD_PAGE_INSIDE,
                                  IDD_PAGE_CLASS};
     EXPECT_EQ(expected, ids); // resources are listed by ascending identifier
+    // Neither a window selector (1209) nor its label (1200).
     for (const Control& c : Dialog(IDD_MAIN).controls) {
-        EXPECT_NE(IDC_PANEL_LABEL, c.id);
-        EXPECT_NE(IDC_WINDOW_SELECTOR, c.id);
+        EXPECT_NE(1200, c.id);
+        EXPECT_NE(1209, c.id);
     }
 }
 

@@ -3,6 +3,9 @@
 
 #include <windows.h>
 
+constexpr int frameWidth = 5;
+constexpr COLORREF frameColor = RGB(0, 0, 0);
+
 // Paints a frame of frameWidth pixels along the window's edge, or its window region's outline.
 void DrawSelectionFrame(HWND window);
 
@@ -16,4 +19,4 @@ void EraseSelectionFrame(HWND framed);
 
 // Removes the frame last drawn, at exit or when frames are turned off: the framed window and the
 // target, if that differs, are redrawn with their frames; with none framed, the whole screen.
-void RemoveLastFrame();
+void RemoveLastFrame(HWND framed, HWND target);

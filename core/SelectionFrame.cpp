@@ -1,7 +1,6 @@
 // Draws the selection frame straight into a window's device context, following its region.
 #include "SelectionFrame.h"
-#include "SpyState.h"
-#include "Win32Handles.h"
+#include "win32/Handles.h"
 
 void DrawSelectionFrame(HWND window) {
     RECT rect;
@@ -9,7 +8,7 @@ void DrawSelectionFrame(HWND window) {
     if (!GetWindowRect(window, &rect)) return;
     OffsetRect(&rect, -rect.left, -rect.top);
 
-    WindowDC dc(window);
+    WindowDc dc = TakeWindowDc(window);
     GdiObject<HBRUSH> brush(CreateSolidBrush(frameColor));
     GdiObject<HRGN> region(CreateRectRgn(0, 0, rect.right, rect.bottom));
     if (!dc.get() || !brush.get() || !region.get()) return;
@@ -39,13 +38,11 @@ void RedrawFramedWindow(HWND framed) {
 
 // Removes the last frame. A wheel notification retargets without recording the frame, and a
 // frozen spy then frames that target, so it is redrawn as well when it differs.
-void RemoveLastFrame() {
-    HWND framed = spyState.hFramed;
+void RemoveLastFrame(HWND framed, HWND target) {
     if (!framed) {
         InvalidateRect(0, 0, TRUE);
         return;
     }
     RedrawFramedWindow(framed);
-    HWND target = spyState.hTarget;
     if (target != framed && IsWindow(target)) RedrawFramedWindow(target);
 }

@@ -1,20 +1,20 @@
 // Cross-process memory helpers; each asks for only the access its one operation needs.
-#include "RemoteBuffer.h"
-#include "app/Win32Handles.h"
+#include "RemoteMemory.h"
+#include "Handles.h"
 
 namespace {
 
-HANDLE OpenWindowProcess(HWND window, DWORD access) {
+KernelHandle OpenWindowProcess(HWND window, DWORD access) {
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
-    if (process == 0) return 0;
-    return OpenProcess(access, FALSE, process);
+    if (process == 0) return KernelHandle();
+    return KernelHandle(OpenProcess(access, FALSE, process));
 }
 
 } // namespace
 
 DWORD_PTR RemoteAllocWrite(HWND window, const void* bytes, DWORD size) {
-    ProcessHandle process(OpenWindowProcess(window, PROCESS_VM_OPERATION | PROCESS_VM_WRITE));
+    KernelHandle process(OpenWindowProcess(window, PROCESS_VM_OPERATION | PROCESS_VM_WRITE));
     if (!process.get()) return 0;
     void* buffer = VirtualAllocEx(process.get(), 0, size, MEM_COMMIT, PAGE_READWRITE);
     if (!buffer) return 0;
@@ -27,7 +27,7 @@ DWORD_PTR RemoteAllocWrite(HWND window, const void* bytes, DWORD size) {
 }
 
 int RemoteRead(HWND window, DWORD_PTR address, void* bytes, DWORD size) {
-    ProcessHandle process(OpenWindowProcess(window, PROCESS_VM_OPERATION | PROCESS_VM_READ));
+    KernelHandle process(OpenWindowProcess(window, PROCESS_VM_OPERATION | PROCESS_VM_READ));
     if (!process.get()) return 0;
     SIZE_T read = 0;
     BOOL ok = ReadProcessMemory(process.get(), (LPCVOID)address, bytes, size, &read);
@@ -35,7 +35,7 @@ int RemoteRead(HWND window, DWORD_PTR address, void* bytes, DWORD size) {
 }
 
 int RemoteFree(HWND window, DWORD_PTR address) {
-    ProcessHandle process(OpenWindowProcess(window, PROCESS_VM_OPERATION));
+    KernelHandle process(OpenWindowProcess(window, PROCESS_VM_OPERATION));
     if (!process.get()) return 0;
     VirtualFreeEx(process.get(), (LPVOID)address, 0, MEM_RELEASE);
     return 1;

@@ -1,5 +1,6 @@
 // Bounded forms of the calls the spy makes on windows of other threads.
-#include "TargetCalls.h"
+#include "BoundedCalls.h"
+#include "Handles.h"
 #include <mutex>
 
 namespace {
@@ -80,12 +81,12 @@ bool HandToBusyHelper(const DeferredCall& call, HelperSlot** freeSlot) {
     return false;
 }
 
-// The helper's thread, or null when there is none to wait for.
-HANDLE StartHelper(const DeferredCall& call) {
+// The helper's thread, or none when there is none to wait for.
+KernelHandle StartHelper(const DeferredCall& call) {
     HelperSlot* slot = 0;
-    if (HandToBusyHelper(call, &slot)) return 0;
+    if (HandToBusyHelper(call, &slot)) return KernelHandle();
     if (slot) {
-        HANDLE thread = CreateThread(0, 0, RunHelperSlot, slot, 0, 0);
+        KernelHandle thread(CreateThread(0, 0, RunHelperSlot, slot, 0, 0));
         if (!thread) {
             std::lock_guard<std::mutex> hold(helperLock);
             slot->busy = false;
@@ -95,7 +96,7 @@ HANDLE StartHelper(const DeferredCall& call) {
     // Every slot is held by another hung setting: this call gets a helper of its own, which owns
     // its copy so that a late answer still finds it.
     DeferredCall* copy = new DeferredCall(call);
-    HANDLE thread = CreateThread(0, 0, RunDeferredCall, copy, 0, 0);
+    KernelHandle thread(CreateThread(0, 0, RunDeferredCall, copy, 0, 0));
     if (!thread) delete copy;
     return thread;
 }
@@ -106,10 +107,8 @@ void PerformBounded(const DeferredCall& call) {
         Perform(call);
         return;
     }
-    HANDLE thread = StartHelper(call);
-    if (!thread) return;
-    WaitForSingleObject(thread, targetTimeoutMs);
-    CloseHandle(thread);
+    KernelHandle thread = StartHelper(call);
+    if (thread) WaitForSingleObject(thread.get(), targetTimeoutMs);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The remote buffer helpers on windows of a fixture process: placing, reading and releasing a
 // buffer, the access each helper asks for, and windows that are gone.
-#include "pages/RemoteBuffer.h"
+#include "win32/RemoteMemory.h"
 #include "tests/fixture/ProbeProtocol.h"
 #include "tests/support/ProbeSupport.h"
 #include "tests/support/TestSupport.h"

@@ -1,0 +1,23 @@
+// What the pages' own files share: the tracked target, the number notation, and the write-backs
+// of the fields that change the target.
+#pragma once
+
+#include <windows.h>
+#include "core/TrackingState.h"
+
+// The tracking state the pages were created with.
+const TrackingState& Tracked();
+// "%ld" or "0x%lx"; empty before the first SetNumberFormat.
+const char* NumberFormat();
+
+// True while the refresh writes into the fields: their change notifications are the refresh's
+// own and write nothing back.
+bool RefreshIsShowing();
+// The refresh rewrites a field only when its text changes; a field the user edits is forgotten,
+// so that the next refresh writes the target's value into it again.
+void ForgetShownText(int field);
+
+// What a change of the width or height field writes into the target.
+void WriteSizeBack(HWND page, int field);
+// What a change of the X or Y field writes into the target (only while frozen).
+void WritePositionBack(HWND page, int field);
