@@ -1,9 +1,10 @@
 // The refresh on the real pages, for a window of another process: a field the user changed is
 // written again, and a window that is gone shows zeros and no text.
-#include "app/SpyState.h"
+#include "hook/TvixHook.h"
 #include "pages/InfoPages.h"
 #include "res/resource.h"
 #include "tests/fixture/PagesScenarios.h"
+#include "tests/fixture/PanelRoles.h"
 #include "tests/support/TestSupport.h"
 #include "tests/unit/ProgramPages.h"
 #include <gtest/gtest.h>
@@ -21,12 +22,12 @@ class WindowInfoRefreshTest : public ::testing::Test {
         ASSERT_TRUE(fixture.Start("pages_props"));
         target = fixture.Window(PagesMain);
         ASSERT_TRUE(target);
-        ASSERT_TRUE(CreateProgramPages());
-        spyState.spying = 1;
-        spyState.hTarget = target;
+        tracking = {1, target, 0};
+        mainDlg = CreateProgramPages(tracking);
+        ASSERT_TRUE(mainDlg);
     }
     void TearDown() override {
-        if (spyState.hMainDlg) DestroyWindow(spyState.hMainDlg);
+        if (mainDlg) DestroyWindow(mainDlg);
     }
 
     // What the user does: replaces the field's text by typing a character.
@@ -38,10 +39,12 @@ class WindowInfoRefreshTest : public ::testing::Test {
 
     Fixture fixture;
     HWND target = 0;
+    TrackingState tracking = {};
+    HWND mainDlg = 0;
 };
 
 TEST_F(WindowInfoRefreshTest, AFieldTheUserChangedShowsTheTargetAgainAfterTheNextRefresh) {
-    HWND page = spyState.hPageInterface;
+    HWND page = InfoPages().interfacePage;
     RefreshWindowInfo();
     const std::string x = std::to_string(pagesMainRect.left);
     ASSERT_EQ(x, PageField(page, IDC_POS_X));
@@ -58,7 +61,7 @@ TEST_F(WindowInfoRefreshTest, AFieldTheUserChangedShowsTheTargetAgainAfterTheNex
     const Case cases[] = {
         {page, IDC_POS_X, x},
         {page, IDC_POS_Y, std::to_string(pagesMainRect.top)},
-        {spyState.hPageInside, IDC_USERDATA, "0x5a5a0001"},
+        {InfoPages().insidePage, IDC_USERDATA, "0x5a5a0001"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
@@ -73,10 +76,49 @@ TEST_F(WindowInfoRefreshTest, AFieldTheUserChangedShowsTheTargetAgainAfterTheNex
     EXPECT_EQ(pagesMainRect.top, r.top);
 }
 
+// Each refresh writes the size back once (width, then height) and, while frozen, the position
+// (X, then Y): one SetWindowPos each, whether or not a field's text changed. A refresh that wrote
+// back through the fields' change notifications as well would send more.
+TEST(RefreshWriteBackTest, EachRefreshWritesTheSizeAndWhileFrozenThePositionBackOnce) {
+    Fixture targets;
+    ASSERT_TRUE(targets.Start("panel_targets"));
+    HWND plain = targets.Window(panelfx::Plain);
+    ASSERT_TRUE(plain);
+    TrackingState tracking = {1, plain, 0};
+    HWND mainDlg = CreateProgramPages(tracking);
+    ASSERT_TRUE(mainDlg);
+    const int seen = panelfx::Counter(panelfx::Plain, panelfx::SeenPosChanging);
+    struct Case {
+        const char* what;
+        LONG spying;
+        LONG writes;
+    };
+    // The first refresh of each state changes the fields' texts, the second finds them shown.
+    const Case cases[] = {{"spying, new texts", 1, 2},
+                          {"spying, texts shown", 1, 2},
+                          {"frozen", 0, 4},
+                          {"frozen, texts shown", 0, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tracking.spying = c.spying;
+        targets.ResetCounts();
+        RefreshWindowInfo();
+        // The calls are asynchronous for another process's window: wait for them, then make sure
+        // no further one comes.
+        EXPECT_TRUE(WaitFor([&] { return targets.Count(seen) >= c.writes; }, 3000));
+        PumpMessages(300);
+        EXPECT_EQ(c.writes, targets.Count(seen));
+    }
+    RECT r = WindowRect(plain);
+    EXPECT_EQ(500, r.left) << "nothing moved";
+    EXPECT_EQ(300, r.right - r.left) << "nothing resized";
+    DestroyWindow(mainDlg);
+}
+
 TEST_F(WindowInfoRefreshTest, AWindowThatIsGoneShowsZerosAndNoText) {
     RefreshWindowInfo();
-    ASSERT_NE("", PageField(spyState.hPageInterface, IDC_WINDOW_TEXT));
-    ASSERT_EQ("0x1234abcd", PageField(spyState.hPageInside, IDC_EXTRA_WORD));
+    ASSERT_NE("", PageField(InfoPages().interfacePage, IDC_WINDOW_TEXT));
+    ASSERT_EQ("0x1234abcd", PageField(InfoPages().insidePage, IDC_EXTRA_WORD));
     fixture.Process().Terminate();
     ASSERT_FALSE(IsWindow(target));
 
@@ -87,32 +129,32 @@ TEST_F(WindowInfoRefreshTest, AWindowThatIsGoneShowsZerosAndNoText) {
         const char* shown;
     };
     const Case cases[] = {
-        {spyState.hPageInterface, IDC_WINDOW_TEXT, ""},
-        {spyState.hPageInterface, IDC_WIDTH, "0"},
-        {spyState.hPageInterface, IDC_HEIGHT, "0"},
-        {spyState.hPageInterface, IDC_POS_X, "0"},
-        {spyState.hPageInterface, IDC_POS_Y, "0"},
-        {spyState.hPageInterface, IDC_CLIENT_WIDTH, "0"},
-        {spyState.hPageInterface, IDC_CLIENT_HEIGHT, "0"},
-        {spyState.hPageInterface, IDC_STYLE_WORD, "0x0"},
-        {spyState.hPageInterface, IDC_EXSTYLE_WORD, "0x0"},
-        {spyState.hPageInside, IDC_WNDPROC, "0x0"},
-        {spyState.hPageInside, IDC_THREAD_ID, "0x0"},
-        {spyState.hPageInside, IDC_PROCESS_ID, "0x0"},
-        {spyState.hPageInside, IDC_USERDATA, "0x0"},
-        {spyState.hPageInside, IDC_EXTRA_WORD, "0x0"},
-        {spyState.hPageInside, IDC_EXTRA_SIZE, "0"},
-        {spyState.hPageClass, IDC_CLASS_NAME, ""},
-        {spyState.hPageClass, IDC_CLASS_EXTRA_WORD, "0x0"},
-        {spyState.hPageClass, IDC_CLASS_EXTRA_SIZE, "0"},
-        {spyState.hPageClass, IDC_CLASS_STYLE_WORD, "0x0"},
+        {InfoPages().interfacePage, IDC_WINDOW_TEXT, ""},
+        {InfoPages().interfacePage, IDC_WIDTH, "0"},
+        {InfoPages().interfacePage, IDC_HEIGHT, "0"},
+        {InfoPages().interfacePage, IDC_POS_X, "0"},
+        {InfoPages().interfacePage, IDC_POS_Y, "0"},
+        {InfoPages().interfacePage, IDC_CLIENT_WIDTH, "0"},
+        {InfoPages().interfacePage, IDC_CLIENT_HEIGHT, "0"},
+        {InfoPages().interfacePage, IDC_STYLE_WORD, "0x0"},
+        {InfoPages().interfacePage, IDC_EXSTYLE_WORD, "0x0"},
+        {InfoPages().insidePage, IDC_WNDPROC, "0x0"},
+        {InfoPages().insidePage, IDC_THREAD_ID, "0x0"},
+        {InfoPages().insidePage, IDC_PROCESS_ID, "0x0"},
+        {InfoPages().insidePage, IDC_USERDATA, "0x0"},
+        {InfoPages().insidePage, IDC_EXTRA_WORD, "0x0"},
+        {InfoPages().insidePage, IDC_EXTRA_SIZE, "0"},
+        {InfoPages().classPage, IDC_CLASS_NAME, ""},
+        {InfoPages().classPage, IDC_CLASS_EXTRA_WORD, "0x0"},
+        {InfoPages().classPage, IDC_CLASS_EXTRA_SIZE, "0"},
+        {InfoPages().classPage, IDC_CLASS_STYLE_WORD, "0x0"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.shown, PageField(c.page, c.field)) << c.field;
     EXPECT_EQ(0,
-              SendDlgItemMessageA(spyState.hPageInterface, IDC_STYLE_LIST, LB_GETSELCOUNT, 0, 0));
-    EXPECT_EQ(0,
-              SendDlgItemMessageA(spyState.hPageClass, IDC_CLASS_STYLE_LIST, LB_GETSELCOUNT, 0, 0));
+              SendDlgItemMessageA(InfoPages().interfacePage, IDC_STYLE_LIST, LB_GETSELCOUNT, 0, 0));
+    EXPECT_EQ(
+        0, SendDlgItemMessageA(InfoPages().classPage, IDC_CLASS_STYLE_LIST, LB_GETSELCOUNT, 0, 0));
 }
 
 // A window whose thread has stopped pumping: a refresh waits out one timeout for the text and
@@ -130,16 +172,25 @@ TEST_F(WindowInfoRefreshTest, ATargetThatDoesNotAnswerCostsOneTimeoutAndIsNotPro
         DestroyWindow(stuck);
     });
     WaitForSingleObject(created, INFINITE);
-    spyState.hTarget = stuck;
-    spyState.probeResult = 1;
+    // A previous answer of 1: a window of this thread whose procedure is not its class's, probed
+    // with the library's hooks set.
+    HWND subclassed = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, 0);
+    SetWindowLongA(subclassed, GWL_WNDPROC, (LONG)(LONG_PTR)DefWindowProcA);
+    ASSERT_TRUE(InstallHooks(mainDlg));
+    tracking.target = subclassed;
+    RefreshWindowInfo();
+    UninstallHooks();
+    DestroyWindow(subclassed);
+    ASSERT_EQ((UINT)BST_CHECKED, IsDlgButtonChecked(InfoPages().insidePage, IDC_SUBCLASSED));
+    tracking.target = stuck;
     for (int refresh = 0; refresh < 3; ++refresh) {
         SCOPED_TRACE(refresh);
         DWORD start = GetTickCount();
         RefreshWindowInfo();
         // One timeout is 200 ms; a probe after the text would add another.
         EXPECT_LT(GetTickCount() - start, 300u);
-        EXPECT_EQ("", PageField(spyState.hPageInterface, IDC_WINDOW_TEXT));
-        EXPECT_EQ((UINT)BST_CHECKED, IsDlgButtonChecked(spyState.hPageInside, IDC_SUBCLASSED));
+        EXPECT_EQ("", PageField(InfoPages().interfacePage, IDC_WINDOW_TEXT));
+        EXPECT_EQ((UINT)BST_CHECKED, IsDlgButtonChecked(InfoPages().insidePage, IDC_SUBCLASSED));
     }
     SetEvent(release);
     owner.join();
