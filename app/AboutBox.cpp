@@ -4,13 +4,15 @@
 #include "settings/LanguageTables.h"
 
 void ShowAboutBox(HWND owner, HINSTANCE instance, DWORD language) {
-    MSGBOXPARAMSA params = {};
+    std::wstring text = WideText(AboutText(language));
+    std::wstring caption = WideText(AboutCaption(language));
+    MSGBOXPARAMSW params = {};
     params.cbSize = sizeof params;
     params.hwndOwner = owner;
     params.hInstance = instance;
-    params.lpszText = AboutText(language);
-    params.lpszCaption = AboutCaption(language);
+    params.lpszText = text.c_str();
+    params.lpszCaption = caption.c_str();
     params.dwStyle = MB_USERICON;
-    params.lpszIcon = MAKEINTRESOURCEA(IDI_TVIX);
-    MessageBoxIndirectA(&params);
+    params.lpszIcon = MAKEINTRESOURCEW(IDI_TVIX);
+    MessageBoxIndirectW(&params);
 }

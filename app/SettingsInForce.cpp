@@ -39,6 +39,6 @@ void ApplySettings(HWND mainDlg, HWND window) {
 void RunOptionsDialog(HWND mainDlg, HINSTANCE instance) {
     mainDialog = mainDlg;
     OptionsHost host = {&settings, PutOptionsInForce};
-    DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_OPTIONS), mainDlg, OptionsDlgProc,
+    DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_OPTIONS), mainDlg, OptionsDlgProc,
                     (LPARAM)&host);
 }

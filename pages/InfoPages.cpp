@@ -18,7 +18,7 @@ PageSet pageSet;
 const TrackingState noTarget = {};
 
 HWND CreateHiddenPage(HWND mainDlg, HINSTANCE instance, int templateId, DLGPROC procedure) {
-    HWND page = CreateDialogParamA(instance, MAKEINTRESOURCEA(templateId), mainDlg, procedure, 0);
+    HWND page = CreateDialogParamW(instance, MAKEINTRESOURCEW(templateId), mainDlg, procedure, 0);
     ShowWindow(page, SW_HIDE);
     return page;
 }

@@ -48,7 +48,7 @@ bool CursorIsOver(HWND button) {
 }
 
 LRESULT HandOn(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
-    return CallWindowProcA(buttonProc, button, message, wParam, lParam);
+    return CallWindowProcW(buttonProc, button, message, wParam, lParam);
 }
 
 // Held down, the button is pushed in over it and released off it. Not held, it shows its flag:
@@ -99,7 +99,9 @@ void OnLatchedCommand(int control) {
 
 HWND TakeOver(HWND mainDlg, int id) {
     HWND button = GetDlgItem(mainDlg, id);
-    SetWindowLongA(button, GWL_WNDPROC, (LONG)(LONG_PTR)PanelButtonProc);
+    // The wide form keeps the button a Unicode window: an ANSI procedure would have its label
+    // pass through the system's code page.
+    SetWindowLongW(button, GWL_WNDPROC, (LONG)(LONG_PTR)PanelButtonProc);
     return button;
 }
 
@@ -110,7 +112,7 @@ void TakeOverPanelButtons(HWND mainDlg, const TrackingState& tracking, DWORD pan
     panelLatch.flag = (LONG)panelShown;
     HWND panel = GetDlgItem(mainDlg, IDC_PANEL);
     // The Panel button's procedure serves all four: they are all of the Button class.
-    buttonProc = (WNDPROC)(LONG_PTR)GetWindowLongA(panel, GWL_WNDPROC);
+    buttonProc = (WNDPROC)(LONG_PTR)GetWindowLongW(panel, GWL_WNDPROC);
     panelLatch.button = TakeOver(mainDlg, IDC_PANEL);
     topmostLatch.button = TakeOver(mainDlg, IDC_TOPMOST);
     enableLatch.button = TakeOver(mainDlg, IDC_ENABLE);

@@ -1,5 +1,5 @@
 // The language tables. This file is UTF-8 and is compiled to code page 1251 byte strings, so the
-// Russian texts stay readable here and reach the ANSI window functions as Windows Cyrillic.
+// Russian texts stay readable here; they are widened from that code page when they are set.
 #include "LanguageTables.h"
 #include "StoreErrorBox.h"
 #include "res/resource.h"
@@ -12,6 +12,16 @@ const char* Pick(DWORD language, const char* english, const char* russian) {
 }
 
 } // namespace
+
+std::wstring WideText(const char* stored) {
+    // ASCII is the same in code page 1251, so one conversion serves both languages.
+    int length = MultiByteToWideChar(1251, 0, stored, -1, 0, 0);
+    if (length <= 1) return std::wstring();
+    std::wstring wide(length, L'\0');
+    MultiByteToWideChar(1251, 0, stored, -1, &wide[0], length);
+    wide.resize(length - 1);
+    return wide;
+}
 
 const char* HookButtonText(DWORD language, LONG spying) {
     if (spying == 1) return Pick(language, "&Unhook", "&Остановить");
@@ -114,10 +124,15 @@ const int optionsLabelCount = sizeof optionsLabels / sizeof optionsLabels[0];
 namespace {
 
 void SetTabItemText(HWND tab, int index, const char* text) {
-    TCITEMA item = {};
+    std::wstring wide = WideText(text);
+    TCITEMW item = {};
     item.mask = TCIF_TEXT;
-    item.pszText = const_cast<char*>(text);
-    SendMessageA(tab, TCM_SETITEMA, index, (LPARAM)&item);
+    item.pszText = &wide[0];
+    SendMessageW(tab, TCM_SETITEMW, index, (LPARAM)&item);
+}
+
+void SetLabel(HWND window, int id, const char* text) {
+    SetDlgItemTextW(window, id, WideText(text).c_str());
 }
 
 } // namespace
@@ -129,12 +144,10 @@ void ApplyLanguageMain(const MainLabelWindows& windows, DWORD language, LONG spy
                                          : HookButtonText(language, spying);
         switch (label.owner) {
         case LabelOwner::TabItem: SetTabItemText(windows.tab, label.id, text); break;
-        case LabelOwner::InterfacePage:
-            SetDlgItemTextA(windows.interfacePage, label.id, text);
-            break;
-        case LabelOwner::InsidePage: SetDlgItemTextA(windows.insidePage, label.id, text); break;
-        case LabelOwner::ClassPage: SetDlgItemTextA(windows.classPage, label.id, text); break;
-        case LabelOwner::MainDialog: SetDlgItemTextA(windows.mainDlg, label.id, text); break;
+        case LabelOwner::InterfacePage: SetLabel(windows.interfacePage, label.id, text); break;
+        case LabelOwner::InsidePage: SetLabel(windows.insidePage, label.id, text); break;
+        case LabelOwner::ClassPage: SetLabel(windows.classPage, label.id, text); break;
+        case LabelOwner::MainDialog: SetLabel(windows.mainDlg, label.id, text); break;
         }
     }
     InvalidateRect(windows.mainDlg, 0, TRUE);
@@ -146,8 +159,8 @@ void ApplyLanguageOptions(HWND dialog, DWORD language) {
         const OptionsLabelText& label = optionsLabels[i];
         const char* text = Pick(language, label.english, label.russian);
         if (label.id == 0)
-            SetWindowTextA(dialog, text);
+            SetWindowTextW(dialog, WideText(text).c_str());
         else
-            SetDlgItemTextA(dialog, label.id, text);
+            SetLabel(dialog, label.id, text);
     }
 }

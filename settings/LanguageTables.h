@@ -2,6 +2,11 @@
 #pragma once
 
 #include <windows.h>
+#include <string>
+
+// A text of the tables as the Unicode windows take it. The tables keep their stored form, English
+// in ASCII and Russian in code page 1251, which reads the same on every system once converted.
+std::wstring WideText(const char* stored);
 
 // Every choice of text asks whether language is 1 (Russian); any other value is English.
 const char* HookButtonText(DWORD language, LONG spying);

@@ -60,7 +60,7 @@ void FillOptionsDialog(HWND dialog, const Settings& s) {
     CheckRadioButton(dialog, IDC_OPT_DECIMAL, IDC_OPT_HEX, (int)s.digitOut);
     HWND combo = GetDlgItem(dialog, IDC_OPT_LANGUAGE);
     for (int i = 0; i < 2; ++i)
-        SendMessageA(combo, CB_INSERTSTRING, i, (LPARAM)languageNames[i]);
+        SendMessageW(combo, CB_INSERTSTRING, i, (LPARAM)WideText(languageNames[i]).c_str());
     SendMessageA(combo, CB_SETCURSEL, s.language, 0);
 }
 

@@ -24,6 +24,7 @@ void ShowStoreFailures(const StoreReport& report) {
     for (int i = 0; i < report.count; ++i) {
         const char* text =
             report.failures[i] == StoreFailure::Read ? readErrorText : writeErrorText;
-        MessageBoxA(0, text, errorCaption, MB_ICONERROR | MB_OK);
+        MessageBoxW(0, WideText(text).c_str(), WideText(errorCaption).c_str(),
+                    MB_ICONERROR | MB_OK);
     }
 }

@@ -1,5 +1,5 @@
 // Tvix's interface languages as a user meets them: every label of the main dialog, its tabs, its
-// pages and the Options dialog, read back as the bytes that were set, and the Hook button.
+// pages and the Options dialog, read back wide as the text a user reads, and the Hook button.
 #include "res/resource.h"
 #include "tests/support/SettingsSupport.h"
 #include <gtest/gtest.h>
@@ -73,7 +73,7 @@ const std::vector<Label> optionsLabels = {
 };
 
 std::string Expected(const Label& label, bool russian) {
-    return russian ? Cp1251(label.russian) : label.english;
+    return russian ? Utf8(label.russian) : label.english;
 }
 
 class LanguagesTest : public ::testing::Test {
@@ -113,7 +113,7 @@ TEST_F(LanguagesTest, EveryLabelInEachLanguage) {
             HWND window = label.id ? GetDlgItem(options, label.id) : options;
             EXPECT_EQ(Expected(label, c.russian), WindowText(window));
         }
-        const std::vector<std::string> languages = {"English", Cp1251(L"Русский")};
+        const std::vector<std::string> languages = {"English", "Русский"};
         EXPECT_EQ(languages, ComboItems(GetDlgItem(options, IDC_OPT_LANGUAGE)));
         ASSERT_TRUE(ClickClosing(options, IDC_OPT_CANCEL));
 
@@ -121,7 +121,7 @@ TEST_F(LanguagesTest, EveryLabelInEachLanguage) {
         PostMessageA(tvix.Dialog(), WM_SYSCOMMAND, SC_CONTEXTHELP, 0);
         SeenBox about;
         ASSERT_TRUE(TakeMessageBox(tvix.Id(), &about, 5000, false));
-        EXPECT_EQ(c.russian ? Cp1251(L"О программе") : "About", about.caption);
+        EXPECT_EQ(c.russian ? "О программе" : "About", about.caption);
         Exit();
     }
 }
@@ -164,10 +164,10 @@ TEST_F(LanguagesTest, HookButtonAfterOkInBothStates) {
     pressOk(-1);
     EXPECT_EQ("&Hook", tvix.Text(IDC_HOOK));
     pressOk(1); // Russian, while frozen
-    EXPECT_EQ(Cp1251(L"&Ловить"), tvix.Text(IDC_HOOK));
-    flip(Cp1251(L"&Остановить"));
+    EXPECT_EQ("&Ловить", tvix.Text(IDC_HOOK));
+    flip("&Остановить");
     pressOk(-1);
-    EXPECT_EQ(Cp1251(L"&Остановить"), tvix.Text(IDC_HOOK));
+    EXPECT_EQ("&Остановить", tvix.Text(IDC_HOOK));
     pressOk(0); // back to English, while spying
     EXPECT_EQ("&Unhook", tvix.Text(IDC_HOOK));
     Exit();

@@ -98,26 +98,26 @@ TEST_F(OptionsTest, ApplyRelabelsAtOnceAndCancelKeepsIt) {
     EXPECT_TRUE(PressUntil(apply, [&] { return !IsWindowEnabled(apply); }));
 
     // Both dialogs in Russian, the combo entries as they were.
-    EXPECT_EQ(Cp1251(L"Опции"), WindowText(options));
-    EXPECT_EQ(Cp1251(L"Применить"), WindowText(apply));
-    EXPECT_EQ(Cp1251(L"Система счисления вывода чисел"),
+    EXPECT_EQ("Опции", WindowText(options));
+    EXPECT_EQ("Применить", WindowText(apply));
+    EXPECT_EQ("Система счисления вывода чисел",
               WindowText(GetDlgItem(options, IDC_OPT_DIGITS_GROUP)));
-    const std::vector<std::string> languages = {"English", Cp1251(L"Русский")};
+    const std::vector<std::string> languages = {"English", "Русский"};
     EXPECT_EQ(languages, ComboItems(GetDlgItem(options, IDC_OPT_LANGUAGE)));
-    EXPECT_EQ(Cp1251(L"Оп&ции"), tvix.Text(IDC_OPTIONS));
-    EXPECT_EQ(Cp1251(L"&Остановить"), tvix.Text(IDC_HOOK));
-    EXPECT_EQ(Cp1251(L"Текст окна:"), tvix.Text(IDC_IF_TEXT_LABEL));
-    EXPECT_EQ(Cp1251(L"Класс"), TabItemText(tvix.Control(IDC_TAB), 2));
+    EXPECT_EQ("Оп&ции", tvix.Text(IDC_OPTIONS));
+    EXPECT_EQ("&Остановить", tvix.Text(IDC_HOOK));
+    EXPECT_EQ("Текст окна:", tvix.Text(IDC_IF_TEXT_LABEL));
+    EXPECT_EQ("Класс", TabItemText(tvix.Control(IDC_TAB), 2));
     EXPECT_EQ(1u, Stored("Language"));
 
     // Cancel after Apply keeps what Apply put into force and stored.
     ASSERT_TRUE(ClickClosing(options, IDC_OPT_CANCEL));
-    EXPECT_EQ(Cp1251(L"Оп&ции"), tvix.Text(IDC_OPTIONS));
+    EXPECT_EQ("Оп&ции", tvix.Text(IDC_OPTIONS));
     EXPECT_EQ(1u, Stored("Language"));
     options = OpenOptions(tvix);
     ASSERT_TRUE(options);
     EXPECT_EQ(1, (int)SendBounded(GetDlgItem(options, IDC_OPT_LANGUAGE), CB_GETCURSEL));
-    EXPECT_EQ(Cp1251(L"Опции"), WindowText(options));
+    EXPECT_EQ("Опции", WindowText(options));
     ASSERT_TRUE(ClickClosing(options, IDC_OPT_CANCEL));
     Exit();
 }

@@ -51,7 +51,7 @@ struct View {
 
 View Look(const Tvix& tvix) {
     View view = {};
-    view.russian = tvix.Text(IDC_OPTIONS) == Cp1251(L"Оп&ции");
+    view.russian = tvix.Text(IDC_OPTIONS) == "Оп&ции";
     // Without the panel the dialog ends above the panel's bottom row.
     view.panelShown =
         WindowRect(tvix.Dialog()).bottom > WindowRect(tvix.Control(IDC_MAXIMIZE)).bottom;
@@ -223,7 +223,7 @@ TEST_F(SettingsTest, AKeyThatCannotBeWritten) {
         tvix, [&] { return tvix.StartWithKeyAsIs(); }, 1);
     ASSERT_EQ(1u, boxes.size());
     ExpectBox(englishReadError, boxes[0], tvix.Id());
-    EXPECT_TRUE(tvix.Text(IDC_OPTIONS) == Cp1251(L"Оп&ции")); // the built-in language
+    EXPECT_TRUE(tvix.Text(IDC_OPTIONS) == "Оп&ции"); // the built-in language
 
     // OK puts the settings into force (the error texts now Russian) and cannot store them.
     HWND options = OpenOptions(tvix);
@@ -287,10 +287,10 @@ TEST_F(SettingsTest, SettingsSurviveAnExit) {
 
     ASSERT_TRUE(tvix.StartWithKeyAsIs());
     ExpectView({true, 0x0377, false, true, IDC_OPT_DECIMAL, 1, false}, Look(tvix));
-    EXPECT_EQ(Cp1251(L"Интерфейс"), TabItemText(tvix.Control(IDC_TAB), 0));
+    EXPECT_EQ("Интерфейс", TabItemText(tvix.Control(IDC_TAB), 0));
     // The hot key is in force from the start.
     PressKeys({VK_CONTROL, VK_SHIFT, VK_F8});
-    EXPECT_TRUE(WaitFor([&] { return tvix.Text(IDC_HOOK) == Cp1251(L"&Ловить"); }));
+    EXPECT_TRUE(WaitFor([&] { return tvix.Text(IDC_HOOK) == "&Ловить"; }));
     PostClick(tvix.Control(IDC_EXIT));
     ASSERT_TRUE(tvix.Process().WaitExit(5000));
 }

@@ -118,7 +118,7 @@ TEST_F(ShellTest, EveryControlIsThereWithItsClassAndStyles) {
 
 TEST_F(ShellTest, HookButtonFlipsBetweenItsSpyingAndFrozenLabels) {
     ASSERT_TRUE(tvix.Start()); // built-in language: Russian
-    const std::string unhook = Cp1251(L"&Остановить"), hook = Cp1251(L"&Ловить");
+    const std::string unhook = "&Остановить", hook = "&Ловить";
     EXPECT_EQ(unhook, tvix.Text(IDC_HOOK));
     tvix.Click(IDC_HOOK);
     EXPECT_TRUE(WaitFor([&] { return tvix.Text(IDC_HOOK) == hook; }));
@@ -131,7 +131,7 @@ TEST_F(ShellTest, ContextHelpOpensTheAboutBox) {
         bool english;
         std::string caption;
     };
-    const Case cases[] = {{false, Cp1251(L"О программе")}, {true, "About"}};
+    const Case cases[] = {{false, "О программе"}, {true, "About"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
         ASSERT_TRUE(c.english ? tvix.StartEnglish() : tvix.Start());

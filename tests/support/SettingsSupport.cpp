@@ -38,21 +38,22 @@ std::string TabItemText(HWND tab, int index) {
     // The item record and its text buffer, both in the tab control's process.
     constexpr SIZE_T textOffset = 64, textSize = 256;
     ForeignMemory memory(tab, textOffset + textSize);
-    char empty[textSize] = "";
-    TCITEMA item = {};
+    constexpr int capacity = (int)(textSize / sizeof(wchar_t));
+    wchar_t empty[capacity] = L"";
+    TCITEMW item = {};
     item.mask = TCIF_TEXT;
-    item.pszText = (char*)memory.Address() + textOffset;
-    item.cchTextMax = (int)textSize;
+    item.pszText = (wchar_t*)((char*)memory.Address() + textOffset);
+    item.cchTextMax = capacity;
     if (!memory.Write(&item, sizeof item) || !memory.Write(empty, textSize, textOffset)) return "?";
     DWORD_PTR ok = 0;
-    if (!SendMessageTimeoutA(tab, TCM_GETITEMA, index, (LPARAM)memory.Address(), SMTO_ABORTIFHUNG,
+    if (!SendMessageTimeoutW(tab, TCM_GETITEMW, index, (LPARAM)memory.Address(), SMTO_ABORTIFHUNG,
                              2000, &ok) ||
         !ok)
         return "?";
-    char text[textSize] = "";
+    wchar_t text[capacity] = L"";
     memory.Read(text, textSize, textOffset);
-    text[textSize - 1] = 0;
-    return text;
+    text[capacity - 1] = 0;
+    return Utf8(text);
 }
 
 RECT TabItemRect(HWND tab, int index) {
@@ -203,17 +204,14 @@ bool ClickClosing(HWND dialog, int id) {
 }
 
 std::vector<std::string> ComboItems(HWND combo) {
-    // Read wide, as the control keeps them, and turned back into the bytes they were set with.
-    // An entry that does not come back in time reads "?".
+    // Read wide, as the control keeps them. An entry that does not come back in time reads "?".
     std::vector<std::string> items;
     LRESULT count = SendBoundedW(combo, CB_GETCOUNT);
     if (count == noAnswer) return {"?"};
     for (LRESULT i = 0; i < count; ++i) {
         wchar_t text[256] = L"";
         if (SendBoundedW(combo, CB_GETLBTEXT, i, (LPARAM)text) == noAnswer) lstrcpyW(text, L"?");
-        char bytes[512] = "";
-        WideCharToMultiByte(CP_ACP, 0, text, -1, bytes, sizeof bytes, 0, 0);
-        items.push_back(bytes);
+        items.push_back(Utf8(text));
     }
     return items;
 }

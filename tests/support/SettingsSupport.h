@@ -25,7 +25,7 @@ class ForeignMemory {
     void* address_ = nullptr;
 };
 
-// The text of a tab item of another process's tab control, as the bytes it was set with.
+// The text of a tab item of another process's tab control, read wide, in UTF-8.
 std::string TabItemText(HWND tab, int index);
 // A tab item's rectangle in screen coordinates.
 RECT TabItemRect(HWND tab, int index);
@@ -67,7 +67,7 @@ bool ClickClosing(HWND dialog, int id);
 void TypeHotKey(HWND options, const std::vector<WORD>& chord);
 // Picks an entry of the language combo box with a click and the arrow keys.
 void PickLanguage(HWND options, int index);
-// The entries of another process's combo box, as the bytes they were inserted with.
+// The entries of another process's combo box, read wide, in UTF-8.
 std::vector<std::string> ComboItems(HWND combo);
 
 // A message box as it was found, then dismissed with its OK button.
@@ -94,15 +94,13 @@ std::string SettingsDifference(const std::vector<SettingValue>& before,
 // reading, deleting and changing the permissions stay allowed (Wine grants deleting anyway).
 bool SetSettingsKeyWritable(bool writable);
 
-// The settings store's error boxes: caption and text, in English and in code page 1251.
+// The settings store's error boxes: caption and text, in English and in Russian (UTF-8).
 struct StoreBox {
     std::string caption, text;
 };
 inline const StoreBox englishReadError = {"Error", "Can`t read parameters from registry."};
 inline const StoreBox englishWriteError = {"Error", "Can`t write parameters to registry."};
-inline const StoreBox russianReadError = {Cp1251(L"Ошибка"),
-                                          Cp1251(L"Невозможно прочесть параметры из реестра.")};
-inline const StoreBox russianWriteError = {Cp1251(L"Ошибка"),
-                                           Cp1251(L"Невозможно записать параметры в реестр.")};
+inline const StoreBox russianReadError = {"Ошибка", "Невозможно прочесть параметры из реестра."};
+inline const StoreBox russianWriteError = {"Ошибка", "Невозможно записать параметры в реестр."};
 
 } // namespace tvixtest

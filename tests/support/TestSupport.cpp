@@ -554,20 +554,21 @@ void TypeText(const std::string& text) {
 // ---- Reading windows ----------------------------------------------------------------------
 
 std::string WindowText(HWND window) {
-    char text[1024] = "";
+    wchar_t text[1024] = L"";
     DWORD_PTR length = 0;
-    if (!SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, (LPARAM)text, SMTO_ABORTIFHUNG, 2000,
+    if (!SendMessageTimeoutW(window, WM_GETTEXT, 1024, (LPARAM)text, SMTO_ABORTIFHUNG, 2000,
                              &length))
         return std::string();
-    text[sizeof text - 1] = 0;
-    return std::string(text);
+    text[1023] = 0;
+    return Utf8(text);
 }
 
-std::string Cp1251(const std::wstring& text) {
-    char bytes[1024] = "";
-    int length =
-        WideCharToMultiByte(1251, 0, text.c_str(), (int)text.size(), bytes, sizeof bytes, 0, 0);
-    return std::string(bytes, length);
+std::string Utf8(const std::wstring& text) {
+    int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), (int)text.size(), 0, 0, 0, 0);
+    std::string bytes(length, '\0');
+    if (length > 0)
+        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), (int)text.size(), &bytes[0], length, 0, 0);
+    return bytes;
 }
 
 std::vector<std::wstring> ListItems(HWND list) {
@@ -594,9 +595,9 @@ std::vector<int> SelectedItems(HWND list) {
 }
 
 std::string ClassOf(HWND window) {
-    char name[256] = "";
-    GetClassNameA(window, name, sizeof name);
-    return name;
+    wchar_t name[256] = L"";
+    GetClassNameW(window, name, 256);
+    return Utf8(name);
 }
 
 RECT WindowRect(HWND window) {

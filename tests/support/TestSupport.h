@@ -168,12 +168,13 @@ void TypeText(const std::string& text);
 
 // ---- Reading windows ----------------------------------------------------------------------
 
+// Texts are read in their wide form, whatever the system's code page, and given as UTF-8, so that
+// they compare with the sources' literals in any script.
 std::string WindowText(HWND window);
-// The code page 1251 bytes of a text, as the program stores its Russian texts.
-std::string Cp1251(const std::wstring& text);
+std::string Utf8(const std::wstring& text);
 std::vector<std::wstring> ListItems(HWND list);
 std::vector<int> SelectedItems(HWND list);
-std::string ClassOf(HWND window);
+std::string ClassOf(HWND window); // UTF-8, read wide
 RECT WindowRect(HWND window);
 RECT ClientRect(HWND window);
 

@@ -4,6 +4,7 @@
 #include "settings/LanguageTables.h"
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -92,6 +93,10 @@ TEST(LanguageTablesTest, MainTableInOrderWithCyrillicBytes) {
         ASSERT_NE(nullptr, have.english);
         EXPECT_EQ(std::string(want.english), have.english);
         EXPECT_EQ(std::wstring(want.russian), FromCp1251(have.russian));
+        // As the Unicode windows are given them, whatever the system's code page.
+        EXPECT_EQ(std::wstring(want.russian), WideText(have.russian));
+        EXPECT_EQ(std::wstring(want.english, want.english + std::strlen(want.english)),
+                  WideText(have.english));
     }
 }
 
@@ -102,6 +107,7 @@ TEST(LanguageTablesTest, OptionsTableInOrderWithCyrillicBytes) {
         EXPECT_EQ(optionsExpected[i].id, optionsLabels[i].id);
         EXPECT_EQ(std::string(optionsExpected[i].english), optionsLabels[i].english);
         EXPECT_EQ(std::wstring(optionsExpected[i].russian), FromCp1251(optionsLabels[i].russian));
+        EXPECT_EQ(std::wstring(optionsExpected[i].russian), WideText(optionsLabels[i].russian));
     }
 }
 

@@ -1,5 +1,6 @@
 // The settings store against a private stand-in for HKEY_CURRENT_USER: what it reads, writes and
 // reports for every state the key can be found in.
+#include "settings/LanguageTables.h"
 #include "settings/SettingsStore.h"
 #include "settings/StoreErrorBox.h"
 #include "tests/support/SettingsSupport.h"
@@ -15,15 +16,20 @@ const char standInRoot[] = "Software\\TvixTests\\SettingsStoreRoot";
 
 using Box = StoreBox;
 
+// A stored text (code page 1251 for Russian) as the error box shows it, in UTF-8.
+std::string Shown(const char* stored) {
+    return Utf8(WideText(stored));
+}
+
 // The boxes the caller of a store routine shows for its report: one per failure, in order, with
 // the texts picked when the routine returned.
 std::vector<Box> BoxesOf(const StoreReport& report) {
     StoreErrorTexts texts = CurrentErrorTexts();
     std::vector<Box> boxes;
-    for (int i = 0; i < report.count; ++i)
-        boxes.push_back({texts.caption, report.failures[i] == StoreFailure::Read
-                                            ? texts.readError
-                                            : texts.writeError});
+    for (int i = 0; i < report.count; ++i) {
+        bool read = report.failures[i] == StoreFailure::Read;
+        boxes.push_back({Shown(texts.caption), Shown(read ? texts.readError : texts.writeError)});
+    }
     return boxes;
 }
 
@@ -210,7 +216,7 @@ TEST_F(SettingsStoreTest, LoadSettingsInEveryStartState) {
                           {"ControlWindow", 0},
                           {"PanelButtonState", 1}});
             EXPECT_EQ(8u, SnapshotSettings().size());
-            EXPECT_EQ(englishReadError.caption, CurrentErrorTexts().caption);
+            EXPECT_EQ(englishReadError.caption, Shown(CurrentErrorTexts().caption));
         } else {
             // Reading never writes: the key is as it was, every value's name, type and bytes.
             std::vector<SettingValue> now = SnapshotSettings();
@@ -233,9 +239,9 @@ TEST_F(SettingsStoreTest, ErrorTextsFollowTheLanguage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
         SetErrorTexts(c.language);
-        EXPECT_EQ(c.read.caption, CurrentErrorTexts().caption);
-        EXPECT_EQ(c.write.text, CurrentErrorTexts().writeError);
-        EXPECT_EQ(c.read.text, CurrentErrorTexts().readError);
+        EXPECT_EQ(c.read.caption, Shown(CurrentErrorTexts().caption));
+        EXPECT_EQ(c.write.text, Shown(CurrentErrorTexts().writeError));
+        EXPECT_EQ(c.read.text, Shown(CurrentErrorTexts().readError));
     }
     // A grave accent, not an apostrophe.
     EXPECT_EQ('`', englishReadError.text[3]);
