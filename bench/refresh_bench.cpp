@@ -57,10 +57,9 @@ HANDLE OpenTargetProcess(HWND target, DWORD access) {
 // each size write-back, with its asynchronous SetWindowPos), the window and class words, the
 // pixel, and the probe's slot, send, fence, read and release.
 void UnavoidableCalls(HWND target) {
-    char text[128];
+    wchar_t text[128];
     DWORD_PTR result = 0;
-    SendMessageTimeoutA(target, WM_GETTEXT, sizeof text, (LPARAM)text, SMTO_ABORTIFHUNG, 200,
-                        &result);
+    SendMessageTimeoutW(target, WM_GETTEXT, 128, (LPARAM)text, SMTO_ABORTIFHUNG, 200, &result);
     WINDOWINFO info = {};
     info.cbSize = sizeof info;
     GetWindowInfo(target, &info);
@@ -101,8 +100,8 @@ void UnavoidableCalls(HWND target) {
     VirtualFreeEx(freer, slot, 0, MEM_RELEASE);
     CloseHandle(freer);
 
-    char name[128];
-    GetClassNameA(target, name, sizeof name);
+    wchar_t name[128];
+    GetClassNameW(target, name, 128);
     GetClassLongA(target, 0);
     GetClassLongA(target, GCL_CBCLSEXTRA);
     GetClassLongA(target, GCL_STYLE);

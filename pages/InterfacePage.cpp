@@ -40,8 +40,10 @@ RECT TargetWindowRect() {
 }
 
 void WriteWindowText(HWND page) {
-    char text[1024];
-    GetDlgItemTextA(page, IDC_WINDOW_TEXT, text, sizeof text);
+    const int capacity = 1024;
+    wchar_t text[capacity];
+    GetDlgItemTextW(page, IDC_WINDOW_TEXT, text, capacity);
+    EndAtWholeCharacter(text, capacity);
     SendToTarget(Tracked().target, WM_SETTEXT, 0, (LPARAM)text);
 }
 

@@ -17,6 +17,10 @@ bool RefreshIsShowing();
 // so that the next refresh writes the target's value into it again.
 void ForgetShownText(int field);
 
+// Ends a text that a buffer of capacity characters may have cut short at a whole character: a
+// high surrogate left last, without its pair, is dropped.
+void EndAtWholeCharacter(wchar_t* text, int capacity);
+
 // What a change of the width or height field writes into the target.
 void WriteSizeBack(HWND page, int field);
 // What a change of the X or Y field writes into the target (only while frozen).

@@ -7,10 +7,13 @@
 #include "win32/BoundedCalls.h"
 #include "win32/Handles.h"
 #include <cstring>
+#include <cwchar>
 
 namespace {
 
 char numberFormat[8];
+// The same, for formatting into the pages' Unicode fields without a conversion per number.
+wchar_t wideNumberFormat[8];
 bool showing; // a refresh is writing the fields
 
 // Rewriting an edit (layout, notifications, repaint) costs more than all the target's queries
@@ -19,7 +22,7 @@ bool showing; // a refresh is writing the fields
 struct ShownText {
     int field;
     HWND page = 0; // the page it was written on; none while unknown
-    char text[128] = "";
+    wchar_t text[128] = L"";
 };
 
 ShownText shownTexts[] = {
@@ -52,36 +55,37 @@ ShownText* FindShown(int field) {
     return 0;
 }
 
-void ShowText(HWND page, int field, const char* text) {
+void ShowText(HWND page, int field, const wchar_t* text) {
     ShownText* shown = FindShown(field);
-    if (shown && shown->page == page && std::strcmp(shown->text, text) == 0) return;
-    SetDlgItemTextA(page, field, text);
+    if (shown && shown->page == page && std::wcscmp(shown->text, text) == 0) return;
+    SetDlgItemTextW(page, field, text);
     if (shown) {
-        lstrcpynA(shown->text, text, sizeof shown->text);
+        lstrcpynW(shown->text, text, sizeof shown->text / sizeof shown->text[0]);
         shown->page = page;
     }
 }
 
 // Handles, procedures, identifiers, user data, extra words and style words take the notation.
 void ShowNumber(HWND page, int field, DWORD value) {
-    char text[128];
-    wsprintfA(text, numberFormat, value);
+    wchar_t text[128];
+    wsprintfW(text, wideNumberFormat, value);
     ShowText(page, field, text);
 }
 
 // Sizes unsigned, coordinates signed, always decimal (as SetDlgItemInt writes them).
 void ShowDecimal(HWND page, int field, DWORD value, bool isSigned) {
-    char text[16];
-    wsprintfA(text, isSigned ? "%d" : "%u", value);
+    wchar_t text[16];
+    wsprintfW(text, isSigned ? L"%d" : L"%u", value);
     ShowText(page, field, text);
 }
 
 // False when the target did not answer in time; it then shows no text.
 bool ShowTargetText(HWND page, HWND target) {
-    char text[128] = "";
-    bool answered = SendToTarget(target, WM_GETTEXT, sizeof text, (LPARAM)text);
+    const int capacity = 128;
+    wchar_t text[capacity] = L"";
+    bool answered = SendToTarget(target, WM_GETTEXT, capacity, (LPARAM)text);
     if (!answered) text[0] = 0;
-    text[sizeof text - 1] = 0;
+    EndAtWholeCharacter(text, capacity);
     ShowText(page, IDC_WINDOW_TEXT, text);
     return answered;
 }
@@ -91,8 +95,8 @@ void ShowColourUnderCursor(HWND page, HWND target, const RECT& window) {
     POINT cursor = {0, 0};
     GetCursorPos(&cursor);
     COLORREF colour = GetPixel(dc.get(), cursor.x - window.left, cursor.y - window.top);
-    char text[128];
-    wsprintfA(text, "R: %d; G: %d; B: %d;", GetRValue(colour), GetGValue(colour),
+    wchar_t text[128];
+    wsprintfW(text, L"R: %d; G: %d; B: %d;", GetRValue(colour), GetGValue(colour),
               GetBValue(colour));
     ShowText(page, IDC_COLOR, text);
 }
@@ -135,8 +139,10 @@ void RefreshInsidePage(HWND page, HWND target, const WINDOWINFO& info, bool targ
 }
 
 void RefreshClassPage(HWND page, HWND target) {
-    char name[128] = "";
-    GetClassNameA(target, name, sizeof name);
+    const int capacity = 128;
+    wchar_t name[capacity] = L"";
+    GetClassNameW(target, name, capacity);
+    EndAtWholeCharacter(name, capacity);
     ShowText(page, IDC_CLASS_NAME, name);
     ShowNumber(page, IDC_CLASS_EXTRA_WORD, GetClassLongA(target, 0));
     ShowDecimal(page, IDC_CLASS_EXTRA_SIZE, GetClassLongA(target, GCL_CBCLSEXTRA), false);
@@ -155,6 +161,15 @@ const char* NumberFormat() {
 void SetNumberFormat(const char* format) {
     std::memset(numberFormat, 0, sizeof numberFormat);
     lstrcpynA(numberFormat, format, sizeof numberFormat);
+    // The formats are ASCII: each byte is its character.
+    for (int i = 0; i < (int)sizeof numberFormat; ++i)
+        wideNumberFormat[i] = (unsigned char)numberFormat[i];
+}
+
+void EndAtWholeCharacter(wchar_t* text, int capacity) {
+    text[capacity - 1] = 0;
+    int length = lstrlenW(text);
+    if (length == capacity - 1 && IS_HIGH_SURROGATE(text[length - 1])) text[length - 1] = 0;
 }
 
 bool RefreshIsShowing() {

@@ -120,7 +120,7 @@ bool BelongsToOtherThread(HWND window) {
 
 bool SendToTarget(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     DWORD_PTR result = 0;
-    return SendMessageTimeoutA(window, message, wParam, lParam, SMTO_ABORTIFHUNG, targetTimeoutMs,
+    return SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, targetTimeoutMs,
                                &result) != 0;
 }
 

@@ -11,6 +11,7 @@ constexpr UINT targetTimeoutMs = 200;
 bool BelongsToOtherThread(HWND window);
 
 // SendMessage with the program's timeout, given up at once for a hung target; true when answered.
+// The wide form: a text it carries (WM_GETTEXT, WM_SETTEXT) is UTF-16, whatever the code page.
 bool SendToTarget(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // ShowWindow, asynchronous for another thread's window.
