@@ -27,31 +27,33 @@ bool IsAnswerSlot(LONG* slot) {
 
 // Only the probe is ever created with this library's module handle. Before its first message it
 // gets the default procedure, so none of the class's own code (WM_CREATE, WM_DESTROY) sees it; the
-// procedure the class gave it is kept in its user data for the comparison.
+// procedure the class gave it is kept in its user data for the comparison. The probe is made
+// with the wide call and this guard is a wide hook, so the creation record is the wide one.
 LRESULT CALLBACK ProbeCreationProc(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HCBT_CREATEWND) {
-        const CBT_CREATEWNDA* creation = (const CBT_CREATEWNDA*)lParam;
+        const CBT_CREATEWNDW* creation = (const CBT_CREATEWNDW*)lParam;
         if (creation->lpcs->hInstance == (HINSTANCE)hModule) {
             HWND probe = (HWND)wParam;
             SetWindowLongA(probe, GWL_USERDATA, GetWindowLongA(probe, GWL_WNDPROC));
-            SetWindowLongA(probe, GWL_WNDPROC, (LONG)(LONG_PTR)DefWindowProcA);
+            SetWindowLongW(probe, GWL_WNDPROC, (LONG)(LONG_PTR)DefWindowProcW);
         }
     }
     return CallNextHookEx(0, code, wParam, lParam);
 }
 
-LONG ProbeAnswer(HWND target, const char* className) {
+LONG ProbeAnswer(HWND target, const wchar_t* className) {
     DWORD exStyle = (DWORD)GetWindowLongA(target, GWL_EXSTYLE);
     // An MDI child flag would make a real MDI child; the parent must not hear of the probe.
     exStyle = (exStyle & ~(DWORD)WS_EX_MDICHILD) | WS_EX_NOPARENTNOTIFY;
     DWORD style = (DWORD)GetWindowLongA(target, GWL_STYLE) & ~(DWORD)WS_VISIBLE;
     HWND parent = GetParent(target);
     CLIENTCREATESTRUCT mdiClient = {0, 0};
-    void* param = lstrcmpA("MDIClient", className) == 0 ? &mdiClient : 0;
+    void* param = lstrcmpW(L"MDIClient", className) == 0 ? &mdiClient : 0;
 
-    HHOOK guard = SetWindowsHookExA(WH_CBT, ProbeCreationProc, hModule, GetCurrentThreadId());
+    HHOOK guard = SetWindowsHookExW(WH_CBT, ProbeCreationProc, hModule, GetCurrentThreadId());
     if (!guard) return -1;
-    HWND probe = CreateWindowExA(exStyle, className, 0, style, 0, 0, 0, 0, parent, 0,
+    // Wide, so that a class named outside the code page is found by its own name.
+    HWND probe = CreateWindowExW(exStyle, className, 0, style, 0, 0, 0, 0, parent, 0,
                                  (HINSTANCE)hModule, param);
     UnhookWindowsHookEx(guard);
 
@@ -67,8 +69,8 @@ void AnswerProbe(HWND target, LONG* slot) {
     GetWindowThreadProcessId(target, &process);
     if (process != GetCurrentProcessId()) return;
     if (!IsAnswerSlot(slot)) return;
-    char className[128];
-    if (GetClassNameA(target, className, sizeof className) == 0) return;
+    wchar_t className[128];
+    if (GetClassNameW(target, className, sizeof className / sizeof className[0]) == 0) return;
     LONG answer = ProbeAnswer(target, className);
     // The probe ran code of this process (its own hooks among it): look again right before writing.
     if (IsAnswerSlot(slot)) *slot = answer;
