@@ -1,6 +1,7 @@
 // The language tables. This file is UTF-8 and is compiled to code page 1251 byte strings, so the
 // Russian texts stay readable here; they are widened from that code page when they are set.
 #include "LanguageTables.h"
+#include "LabelFont.h"
 #include "StoreErrorBox.h"
 #include "res/resource.h"
 #include <commctrl.h>
@@ -150,6 +151,7 @@ void ApplyLanguageMain(const MainLabelWindows& windows, DWORD language, LONG spy
         case LabelOwner::MainDialog: SetLabel(windows.mainDlg, label.id, text); break;
         }
     }
+    UseLabelFont(windows.mainDlg, language);
     InvalidateRect(windows.mainDlg, 0, TRUE);
     SetErrorTexts(language);
 }
@@ -163,4 +165,5 @@ void ApplyLanguageOptions(HWND dialog, DWORD language) {
         else
             SetLabel(dialog, label.id, text);
     }
+    UseLabelFont(dialog, language);
 }

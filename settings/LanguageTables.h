@@ -28,9 +28,11 @@ struct MainLabelWindows {
     HWND classPage;
 };
 // Relabels the main dialog, its tab items and its three pages, the Hook button after the spying
-// state; then repaints and picks the error texts.
+// state, and draws them in a font that has the language's letters; then repaints and picks the
+// error texts.
 void ApplyLanguageMain(const MainLabelWindows& windows, DWORD language, LONG spying);
-// Relabels the Options dialog: its caption, then its controls.
+// Relabels the Options dialog: its caption, then its controls, drawn in a font that has the
+// language's letters.
 void ApplyLanguageOptions(HWND dialog, DWORD language);
 
 // One label of the main dialog's table, for the tests that read them back.

@@ -1,11 +1,16 @@
 // The language tables hold their Russian texts as Windows Cyrillic (code page 1251) bytes, in
-// the order and with the words that the interface shows.
+// the order and with the words that the interface shows; the relabelled dialogs draw them in a
+// font that has Cyrillic letters whatever the system's code page.
+#include "pages/InfoPages.h"
 #include "res/resource.h"
 #include "settings/LanguageTables.h"
+#include "tests/unit/ProgramPages.h"
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <cstring>
 #include <string>
+
+using namespace tvixtest;
 
 namespace {
 
@@ -158,6 +163,68 @@ TEST(LanguageTablesTest, OtherTextsPickRussianOnlyForLanguageOne) {
 TEST(LanguageTablesTest, RussianTextsAreOneByteALetter) {
     EXPECT_EQ(std::string("\xCE\xEF\xF6\xE8\xE8"), optionsLabels[0].russian);
     EXPECT_EQ(std::string("&\xCE\xF1\xF2\xE0\xED\xEE\xE2\xE8\xF2\xFC"), HookButtonText(1, 1));
+}
+
+// The character set of the font the control is drawn in, as the font mapper realises it: Cyrillic
+// only when a font with Cyrillic letters was found.
+BYTE RealisedCharset(HWND control) {
+    HFONT font = (HFONT)SendMessageW(control, WM_GETFONT, 0, 0);
+    HDC dc = GetDC(control);
+    HGDIOBJ old = SelectObject(dc, font);
+    int charset = GetTextCharset(dc);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return (BYTE)charset;
+}
+
+HFONT FontOf(HWND window) {
+    return (HFONT)SendMessageW(window, WM_GETFONT, 0, 0);
+}
+
+// The main dialog's and the Options dialog's template font is "MS Sans Serif", one code page's
+// letters; the rig's code page is 1252. Russian draws their controls in its Cyrillic form, English
+// in the template's own font again; the pages keep their own font throughout.
+TEST(LanguageTablesTest, RussianLabelsAreDrawnWithCyrillicLetters) {
+    TrackingState tracking = {1, 0, 0};
+    HWND mainDlg = CreateProgramPages(tracking);
+    ASSERT_TRUE(mainDlg);
+    HWND options = CreateDialogParamW(GetModuleHandleA(0), MAKEINTRESOURCEW(IDD_OPTIONS), mainDlg,
+                                      InertDialogProc, 0);
+    ASSERT_TRUE(options);
+    const InfoPageHandles& pages = InfoPages();
+    const MainLabelWindows windows = {mainDlg, pages.tab, pages.interfacePage, pages.insidePage,
+                                      pages.classPage};
+    std::vector<HWND> dialogControls = {pages.tab};
+    for (int i = 0; i < mainLabelCount; ++i)
+        if (mainLabels[i].owner == LabelOwner::MainDialog)
+            dialogControls.push_back(GetDlgItem(mainDlg, mainLabels[i].id));
+    for (int i = 1; i < optionsLabelCount; ++i)
+        dialogControls.push_back(GetDlgItem(options, optionsLabels[i].id));
+    dialogControls.push_back(GetDlgItem(options, IDC_OPT_LANGUAGE));
+    const HWND pageLabels[] = {GetDlgItem(pages.interfacePage, IDC_IF_TEXT_LABEL),
+                               GetDlgItem(pages.insidePage, IDC_IN_HANDLE_LABEL),
+                               GetDlgItem(pages.classPage, IDC_CL_NAME_LABEL)};
+    ASSERT_NE(RUSSIAN_CHARSET, RealisedCharset(dialogControls[1]))
+        << "the template font is Cyrillic already: nothing to prove on this system";
+
+    for (DWORD language : {1u, 0u, 1u, 2u}) {
+        SCOPED_TRACE(language);
+        ApplyLanguageMain(windows, language, 1);
+        ApplyLanguageOptions(options, language);
+        for (HWND control : dialogControls) {
+            SCOPED_TRACE(GetDlgCtrlID(control));
+            ASSERT_TRUE(control);
+            HWND dialog = GetParent(control);
+            if (language == 1)
+                EXPECT_EQ(RUSSIAN_CHARSET, RealisedCharset(control));
+            else
+                EXPECT_EQ(FontOf(dialog), FontOf(control));
+        }
+        for (HWND label : pageLabels)
+            EXPECT_EQ(FontOf(GetParent(label)), FontOf(label));
+    }
+    DestroyWindow(options);
+    DestroyWindow(mainDlg);
 }
 
 } // namespace
