@@ -4,10 +4,12 @@
 // the calls the window search and the notification make (the descent, the sibling scan's queries,
 // one post to a window that drops it, CallNextHookEx) with nothing around them.
 //
-// CallWndRetProc runs after every sent message in every thread. It is not exported, so it is timed
-// as a sent message costs with the library's hooks installed, against the same message with a
-// bare pass-through hook of the same kind in its place. A second pairing compiles the responder's
-// source into this program so that both procedures sit in the same place of the same chain.
+// A sent message in a thread the spy does not probe passes no hook of the library's: it is timed
+// with the library's hook installed as the spy installs it, against no hook at all. CallWndRetProc
+// runs after every sent message of a thread the spy has probed: it is timed set on this thread as
+// the spy sets it (the exported procedure, the library's module), against a bare pass-through hook
+// of the same kind. A last pairing compiles the responder's source into this program so that both
+// procedures sit in the same place of the same chain.
 #include "hook/HookShared.h"
 #include "hook/TvixHook.h"
 #include <algorithm>
@@ -214,13 +216,23 @@ int main() {
     };
     auto unhook = [&] { UnhookWindowsHookEx(hook); };
 
-    // The shipped library's global hooks, as the spy installs them, against a bare pass-through.
-    Variant shipped{[&] { InstallHooks(sink); }, [&] { UninstallHooks(); }, send};
-    Variant bare{localHook(BarePassThrough), unhook, send};
+    // The library's global hook as the spy installs it, on a thread it does not probe, against
+    // no hook; the responder as the spy sets it on a probed thread, against a bare pass-through.
+    HMODULE hookLibrary = GetModuleHandleA("TvixHook.dll");
+    HOOKPROC exported = (HOOKPROC)(void*)GetProcAddress(hookLibrary, TVIX_RESPONDER_EXPORT);
+    if (!exported) {
+        std::printf("TvixHook.dll has no %s\n", TVIX_RESPONDER_EXPORT);
+        return 1;
+    }
+    Variant unprobed{[&] { InstallHooks(sink); }, [&] { UninstallHooks(); }, send};
     Variant none{nullptr, nullptr, send};
-    Stats shippedStats, bareStats, noneStats, unused;
+    Variant shipped{
+        [&] { hook = SetWindowsHookExA(WH_CALLWNDPROCRET, exported, hookLibrary, thread); }, unhook,
+        send};
+    Variant bare{localHook(BarePassThrough), unhook, send};
+    Stats unprobedStats, noneStats, shippedStats, bareStats;
+    Compare(rounds, sendCalls, unprobed, none, &unprobedStats, &noneStats);
     Compare(rounds, sendCalls, shipped, bare, &shippedStats, &bareStats);
-    Compare(rounds, sendCalls, none, none, &noneStats, &unused);
 
     // The responder's code in the very place of the bare hook.
     hookShared.getWndProcMsg = RegisterWindowMessageA(TVIX_GETWNDPROC_NAME);
@@ -233,17 +245,21 @@ int main() {
                 sendCalls, rounds);
     std::printf("  no hook                          %8.0f ns  %8.0f ns\n", noneStats.median,
                 noneStats.best);
-    std::printf("  library hooks installed (global) %8.0f ns  %8.0f ns\n", shippedStats.median,
+    std::printf("  library installed, not probed    %8.0f ns  %8.0f ns\n", unprobedStats.median,
+                unprobedStats.best);
+    std::printf("  ratio not probed / no hook       %8.3f     (goal <= 1.05)\n",
+                unprobedStats.median / noneStats.median);
+    std::printf("  responder set on this thread     %8.0f ns  %8.0f ns\n", shippedStats.median,
                 shippedStats.best);
     std::printf("  bare pass-through (this thread)  %8.0f ns  %8.0f ns\n", bareStats.median,
                 bareStats.best);
-    std::printf("  ratio library / bare             %8.3f     (goal <= 1.05)\n",
+    std::printf("  ratio responder / bare           %8.3f     (goal <= 1.05)\n",
                 shippedStats.median / bareStats.median);
     std::printf("  responder's code, same place     %8.0f ns  %8.0f ns\n", compiledStats.median,
                 compiledStats.best);
     std::printf("  bare pass-through, same place    %8.0f ns  %8.0f ns\n", bareAgain.median,
                 bareAgain.best);
-    std::printf("  ratio responder / bare           %8.3f     (goal <= 1.05)\n",
+    std::printf("  ratio compiled / bare            %8.3f     (goal <= 1.05)\n",
                 compiledStats.median / bareAgain.median);
 
     DestroyWindow(dialog);

@@ -1,4 +1,4 @@
-// The library's entry point, its shared record, the hook installation and the mouse hook.
+// The library's entry point, its shared record, the mouse hook and its installation.
 #define TVIXHOOK_BUILD
 #include "TvixHook.h"
 #include "HookShared.h"
@@ -16,11 +16,10 @@ HMODULE hModule = 0;
 
 namespace {
 
-// The hooks this process set. With two copies of the spy the shared record names only the later
+// The hook this process set. With two copies of the spy the shared record names only the later
 // copy's; each copy must still remove its own, since Wine keeps the hooks of a process that has
 // ended and would go on calling them in every process on the desktop.
 HHOOK ownMouseHook = 0;
-HHOOK ownCallWndRetHook = 0;
 
 } // namespace
 
@@ -49,14 +48,12 @@ TVIXHOOK_API BOOL __cdecl InstallHooks(HWND notifyWindow) {
     hookShared.hNotifyWnd = notifyWindow;
     ownMouseHook = SetWindowsHookExA(WH_MOUSE, MouseProc, hModule, 0);
     hookShared.hMouseHook = ownMouseHook;
-    ownCallWndRetHook = SetWindowsHookExA(WH_CALLWNDPROCRET, CallWndRetProc, hModule, 0);
-    hookShared.hCallWndRetHook = ownCallWndRetHook;
-    return ownMouseHook && ownCallWndRetHook;
+    hookShared.hCallWndRetHook = 0;
+    return ownMouseHook != 0;
 }
 
 TVIXHOOK_API BOOL __cdecl UninstallHooks(void) {
-    UnhookWindowsHookEx(ownMouseHook);
-    BOOL removed = UnhookWindowsHookEx(ownCallWndRetHook);
-    ownMouseHook = ownCallWndRetHook = 0;
+    BOOL removed = UnhookWindowsHookEx(ownMouseHook);
+    ownMouseHook = 0;
     return removed;
 }

@@ -7,6 +7,8 @@ struct HookShared {
     HHOOK hMouseHook;
     HWND hNotifyWnd;
     UINT getWndProcMsg;
+    // The responder is no longer one global hook: the program sets it on each thread it probes
+    // and owns those handles. Kept, always 0, so that the record keeps its layout.
     HHOOK hCallWndRetHook;
 };
 
@@ -15,4 +17,5 @@ extern HookShared hookShared;
 // This process's module handle of the library.
 extern HMODULE hModule;
 
-LRESULT CALLBACK CallWndRetProc(int code, WPARAM wParam, LPARAM lParam);
+// The probe's responder, exported so that the program can set it on the threads it probes.
+extern "C" LRESULT CALLBACK CallWndRetProc(int code, WPARAM wParam, LPARAM lParam);

@@ -78,12 +78,13 @@ void AnswerProbe(HWND target, LONG* slot) {
 
 } // namespace
 
-LRESULT CALLBACK CallWndRetProc(int code, WPARAM wParam, LPARAM lParam) {
+extern "C" LRESULT CALLBACK CallWndRetProc(int code, WPARAM wParam, LPARAM lParam) {
     if (code >= 0) {
         const CWPRETSTRUCT* call = (const CWPRETSTRUCT*)lParam;
         UINT probeMessage = hookShared.getWndProcMsg;
         if (call->message == probeMessage && probeMessage != 0)
             AnswerProbe(call->hwnd, (LONG*)call->lParam);
     }
-    return CallNextHookEx(hookShared.hCallWndRetHook, code, wParam, lParam);
+    // The handle is ignored: each thread the program probes carries a hook of its own.
+    return CallNextHookEx(0, code, wParam, lParam);
 }

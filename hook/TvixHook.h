@@ -17,10 +17,14 @@
 #define TVIXHOOK_API extern "C" __declspec(dllimport)
 #endif
 
-// Sets both global hooks, notifying notifyWindow; TRUE when both were set.
+// Sets the global mouse hook, notifying notifyWindow; TRUE when it was set.
 TVIXHOOK_API BOOL __cdecl InstallHooks(HWND notifyWindow);
-// Removes the hooks this process set; the result of the second unhook.
+// Removes the mouse hook this process set; TRUE when it was removed.
 TVIXHOOK_API BOOL __cdecl UninstallHooks(void);
 
 // The exported mouse hook procedure, for callers that look it up with GetProcAddress.
 typedef LRESULT(CALLBACK* TvixMouseProc)(int code, WPARAM wParam, LPARAM lParam);
+
+// The export that answers the probe: a WH_CALLWNDPROCRET procedure, set with the library's module
+// on each thread whose windows are probed (found with GetProcAddress).
+#define TVIX_RESPONDER_EXPORT "CallWndRetProc"

@@ -1,5 +1,6 @@
 // The sender's side of the subclass probe: a slot in the target's process, a bounded send, a read.
 #include "SubclassQuery.h"
+#include "ProbeResponders.h"
 #include "hook/TvixHook.h"
 #include "res/resource.h"
 #include "win32/BoundedCalls.h"
@@ -60,6 +61,14 @@ void RememberUnfinishedProbe(HWND window, DWORD thread, DWORD process, DWORD_PTR
     nextUnfinished = (nextUnfinished + 1) % unfinishedLimit;
 }
 
+// The responder runs on the target's own thread: set there for good on the thread's first probe,
+// or, on the program's own thread, for this probe only.
+bool ResponderOn(DWORD thread, HookHandle* forThisProbe) {
+    if (thread != GetCurrentThreadId()) return CarryProbeResponder(thread);
+    *forThisProbe = ResponderForThisProbe();
+    return (bool)*forThisProbe;
+}
+
 int CheckStateFor(LONG answer) {
     if (answer == 1) return BST_CHECKED;
     if (answer == -1) return BST_INDETERMINATE;
@@ -75,6 +84,12 @@ void QuerySubclassed(HWND insidePage, HWND target, bool targetAnswers) {
     if (targetAnswers && thread) {
         ReleaseAnsweredProbes(thread);
         slot = RemoteAllocWrite(target, &probeResult, sizeof probeResult);
+    }
+    // Nothing answers on a thread without the responder: its slot is not sent.
+    HookHandle ownResponder;
+    if (slot && !ResponderOn(thread, &ownResponder)) {
+        RemoteFree(target, slot);
+        slot = 0;
     }
     if (slot) {
         // The fence: a send from another process can return before the responder has run there;

@@ -80,19 +80,19 @@ class Spy {
     int nudge_ = 0;
 };
 
-// ---- The responder, probed by the driver with the library's hooks installed -------------------
+// ---- The responder, probed by the driver with the responder set on the fixture's thread --------
 
 class ResponderTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(fixture.Start("probe_windows"));
-        ASSERT_TRUE(hooks.Install());
+        ASSERT_TRUE(responder.Install(ThreadOf(Target(ProbePlain))));
     }
 
     HWND Target(int role) const { return fixture.Window(role); }
 
     Fixture fixture;
-    InstalledHooks hooks;
+    InstalledResponder responder;
 };
 
 struct ExpectedAnswer {
@@ -286,7 +286,10 @@ TEST_F(TvixProbeTest, HostileSlotAddressesGetNoWriteAndNoProbeWindow) {
     HANDLE process = windows.Process().Handle();
     HWND target = windows.Window(ProbeSubclassed); // a write would put 1 there
 
-    // A genuine slot is answered: the responder is at work in the fixture.
+    // Tvix probes the target, which puts the responder on its thread; a genuine slot is then
+    // answered there, so the checks below are the responder's own.
+    ASSERT_TRUE(spy.Report(target));
+    ASSERT_TRUE(spy.WaitForBox(BST_CHECKED));
     LONG answer = 0;
     ASSERT_TRUE(ProbeFromDriver(process, target, 0, &answer));
     ASSERT_EQ(1, answer);
@@ -339,6 +342,72 @@ TEST_F(TvixProbeTest, HostileSlotAddressesGetNoWriteAndNoProbeWindow) {
     // And the fixture still answers a genuine slot.
     ASSERT_TRUE(ProbeFromDriver(process, target, -1, &answer));
     EXPECT_EQ(1, answer);
+}
+
+// ---- Which threads carry the responder -------------------------------------------------------
+
+// Tvix sets the responder on a thread at its first probe there and never again: a watch hook that
+// the fixture sets afterwards stays the newer one, so it sees every later probe before the
+// responder has answered it. Once Tvix has exited, nothing answers there.
+TEST_F(TvixProbeTest, AThreadGetsTheResponderOnceAndLosesItWhenTvixExits) {
+    ASSERT_TRUE(windows.Start("probe_windows"));
+    ASSERT_TRUE(StartTvix());
+    HANDLE process = windows.Process().Handle();
+    HWND subclassed = windows.Window(ProbeSubclassed), plain = windows.Window(ProbePlain);
+    ASSERT_TRUE(spy.Report(subclassed));
+    ASSERT_TRUE(spy.WaitForBox(BST_CHECKED));
+    ASSERT_TRUE(windows.Command(ProbeWatchOrder));
+
+    // Each probe's slot holds the other window's answer, so a slot answered already shows.
+    const int rounds = 5;
+    for (int round = 0; round < rounds; ++round) {
+        ASSERT_TRUE(spy.Report(plain));
+        ASSERT_TRUE(spy.WaitForBox(BST_UNCHECKED));
+        ASSERT_TRUE(spy.Report(subclassed));
+        ASSERT_TRUE(spy.WaitForBox(BST_CHECKED));
+    }
+    EXPECT_GE(windows.Count(ProbesWatched), 2 * rounds);
+    EXPECT_EQ(0, windows.Count(ProbesAnsweredFirst)) << "the responder was set again";
+
+    // The watch does tell: a responder set after it answers first.
+    {
+        InstalledResponder later;
+        ASSERT_TRUE(later.Install(ThreadOf(plain)));
+        LONG answer = 7;
+        ASSERT_TRUE(ProbeFromDriver(process, plain, 1, &answer));
+        EXPECT_EQ(0, answer);
+        EXPECT_EQ(1, windows.Count(ProbesAnsweredFirst));
+    }
+
+    ASSERT_TRUE(tvix.ExitWithButton());
+    LONG watched = windows.Count(ProbesWatched);
+    LONG answer = 7;
+    ASSERT_TRUE(ProbeFromDriver(process, subclassed, 0, &answer));
+    EXPECT_EQ(watched + 1, windows.Count(ProbesWatched)) << "the probe reached the thread";
+    EXPECT_EQ(0, answer) << "a responder of Tvix's is still set";
+}
+
+// A process that Tvix never probed carries no responder of Tvix's, though the mouse has mapped
+// the hook library into it: a genuine slot sent there gets no answer.
+TEST_F(TvixProbeTest, AProcessTvixNeverProbedCarriesNoResponder) {
+    Fixture other; // nothing locked: only never probed
+    ASSERT_TRUE(other.Start("probe_locked"));
+    ASSERT_TRUE(windows.Start("probe_windows"));
+    ASSERT_TRUE(StartTvix());
+    ASSERT_TRUE(spy.Report(windows.Window(ProbeSubclassed)));
+    ASSERT_TRUE(spy.WaitForBox(BST_CHECKED));
+    // Frozen on a window of the first process, Tvix refreshes nothing for the mouse over the other.
+    tvix.Click(IDC_HOOK);
+    ASSERT_TRUE(WaitFor([&] { return tvix.Text(IDC_HOOK) == "&Hook"; }));
+    HWND unprobed = other.Window(ProbeSubclassed);
+    ASSERT_TRUE(MoveCursorTo(unprobed));
+    ASSERT_TRUE(WaitFor([&] { return other.Command(ProbeHookModule) != 0; }));
+
+    LONG answer = 7;
+    ASSERT_TRUE(ProbeFromDriver(other.Process().Handle(), unprobed, 0, &answer));
+    EXPECT_EQ(1, other.Count(ProbeArrivals + ProbeSubclassed)) << "only the driver's probe came";
+    EXPECT_EQ(0, answer);
+    EXPECT_EQ(HexHandle(windows.Window(ProbeSubclassed)), spy.Handle());
 }
 
 // The two targets below are reported to Tvix by posted notifications while the mouse rests: a

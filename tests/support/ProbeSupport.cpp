@@ -10,9 +10,6 @@ namespace {
 
 constexpr UINT hookNotifyMessage = WM_USER + 6;
 
-typedef HHOOK(__cdecl* InstallHooksFn)(HWND);
-typedef BOOL(__cdecl* UninstallHooksFn)();
-
 BOOL CALLBACK CollectWindow(HWND window, LPARAM parameter) {
     reinterpret_cast<std::vector<HWND>*>(parameter)->push_back(window);
     return TRUE;
@@ -31,22 +28,18 @@ UINT ProbeMessage() {
     return RegisterWindowMessageA("WM_GETWNDPROC");
 }
 
-bool InstalledHooks::Install() {
+bool InstalledResponder::Install(DWORD thread) {
     library_ = LoadLibraryA((TestDirectory() + "\\..\\bin\\TvixHook.dll").c_str());
     if (!library_) return false;
-    auto install = (InstallHooksFn)GetProcAddress(library_, "InstallHooks");
-    if (!install) return false;
-    notify_ = CreateWindowExA(0, "Static", "", 0, 0, 0, 0, 0, HWND_MESSAGE, 0, 0, 0);
-    return install(notify_) != 0;
+    auto responder = (HOOKPROC)(void*)GetProcAddress(library_, "CallWndRetProc");
+    if (!responder) return false;
+    hook_ = SetWindowsHookExW(WH_CALLWNDPROCRET, responder, library_, thread);
+    return hook_ != 0;
 }
 
-InstalledHooks::~InstalledHooks() {
-    if (library_) {
-        auto uninstall = (UninstallHooksFn)GetProcAddress(library_, "UninstallHooks");
-        if (uninstall) uninstall();
-        FreeLibrary(library_);
-    }
-    if (notify_) DestroyWindow(notify_);
+InstalledResponder::~InstalledResponder() {
+    if (hook_) UnhookWindowsHookEx(hook_);
+    if (library_) FreeLibrary(library_);
 }
 
 bool SendProbe(HWND window, LPARAM slot, UINT timeoutMs) {

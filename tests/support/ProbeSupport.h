@@ -12,19 +12,19 @@ namespace tvixtest {
 // The number both deliverables register for the probe message.
 UINT ProbeMessage();
 
-// TvixHook.dll loaded into the driver with its two global hooks installed, as Tvix installs them;
-// its notifications go to a window of the driver. Removed and unloaded when the object goes.
-class InstalledHooks {
+// TvixHook.dll loaded into the driver with the probe's responder set on one thread, as Tvix sets
+// it on a thread it probes. Removed and unloaded when the object goes.
+class InstalledResponder {
   public:
-    InstalledHooks() = default;
-    ~InstalledHooks();
-    InstalledHooks(const InstalledHooks&) = delete;
-    InstalledHooks& operator=(const InstalledHooks&) = delete;
-    bool Install();
+    InstalledResponder() = default;
+    ~InstalledResponder();
+    InstalledResponder(const InstalledResponder&) = delete;
+    InstalledResponder& operator=(const InstalledResponder&) = delete;
+    bool Install(DWORD thread);
 
   private:
     HMODULE library_ = 0;
-    HWND notify_ = 0;
+    HHOOK hook_ = 0;
 };
 
 // Sends the probe with this lParam and then the WM_NULL fence, both bounded; true when both

@@ -89,12 +89,14 @@ std::string BinFile(const char* name) {
     return tvixtest::TestDirectory() + "\\..\\bin\\" + name;
 }
 
-TEST(TvixHookDll, ExportsTheThreePlainNamesAndImportsOnlyUser32AndKernel32) {
+TEST(TvixHookDll, ExportsTheFourPlainNamesAndImportsOnlyUser32AndKernel32) {
     PortableExecutable dll(BinFile("TvixHook.dll"));
     ASSERT_TRUE(dll.Loaded());
     EXPECT_TRUE(dll.Headers().FileHeader.Characteristics & IMAGE_FILE_DLL);
     EXPECT_EQ(IMAGE_FILE_MACHINE_I386, dll.Headers().FileHeader.Machine);
-    std::vector<std::string> expected = {"InstallHooks", "MouseProc", "UninstallHooks"};
+    // The responder is exported for the program to set on the threads it probes.
+    std::vector<std::string> expected = {"CallWndRetProc", "InstallHooks", "MouseProc",
+                                         "UninstallHooks"};
     EXPECT_EQ(expected, dll.Exports());
     std::set<std::string> dlls;
     for (auto& import : dll.Imports())

@@ -2,11 +2,13 @@
 // written again, and a window that is gone shows zeros and no text.
 #include "hook/TvixHook.h"
 #include "pages/InfoPages.h"
+#include "pages/ProbeResponders.h"
 #include "res/resource.h"
 #include "tests/fixture/PagesScenarios.h"
 #include "tests/fixture/PanelRoles.h"
 #include "tests/support/TestSupport.h"
 #include "tests/unit/ProgramPages.h"
+#include "tests/unit/WindowThread.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
@@ -172,14 +174,11 @@ TEST_F(WindowInfoRefreshTest, ATargetThatDoesNotAnswerCostsOneTimeoutAndIsNotPro
         DestroyWindow(stuck);
     });
     WaitForSingleObject(created, INFINITE);
-    // A previous answer of 1: a window of this thread whose procedure is not its class's, probed
-    // with the library's hooks set.
+    // A previous answer of 1: a window of this thread whose procedure is not its class's.
     HWND subclassed = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, 0);
     SetWindowLongA(subclassed, GWL_WNDPROC, (LONG)(LONG_PTR)DefWindowProcA);
-    ASSERT_TRUE(InstallHooks(mainDlg));
     tracking.target = subclassed;
     RefreshWindowInfo();
-    UninstallHooks();
     DestroyWindow(subclassed);
     ASSERT_EQ((UINT)BST_CHECKED, IsDlgButtonChecked(InfoPages().insidePage, IDC_SUBCLASSED));
     tracking.target = stuck;
@@ -196,6 +195,40 @@ TEST_F(WindowInfoRefreshTest, ATargetThatDoesNotAnswerCostsOneTimeoutAndIsNotPro
     owner.join();
     CloseHandle(created);
     CloseHandle(release);
+}
+
+// The responder goes onto a probed thread once, however often its windows are refreshed, and off
+// it once the thread has ended; the program's own thread carries it only while it probes.
+TEST_F(WindowInfoRefreshTest, AProbedThreadCarriesTheResponderOnceAndThisThreadOnlyWhileProbing) {
+    RemoveProbeResponders();
+    HWND inside = InfoPages().insidePage;
+    WindowThread other(true);
+    tracking.target = other.Window();
+    for (int refresh = 0; refresh < 5; ++refresh) {
+        SCOPED_TRACE(refresh);
+        RefreshWindowInfo();
+        ASSERT_EQ((UINT)BST_CHECKED, IsDlgButtonChecked(inside, IDC_SUBCLASSED));
+        EXPECT_EQ(1, ResponderThreadCount());
+    }
+
+    HWND own = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, 0);
+    tracking.target = own;
+    RefreshWindowInfo();
+    EXPECT_EQ((UINT)BST_UNCHECKED, IsDlgButtonChecked(inside, IDC_SUBCLASSED))
+        << "answered during the probe";
+    EXPECT_EQ(1, ResponderThreadCount());
+    // After the probe nothing answers here: a genuine slot keeps what it holds.
+    LONG* slot = (LONG*)VirtualAlloc(0, sizeof(LONG), MEM_COMMIT, PAGE_READWRITE);
+    ASSERT_TRUE(slot);
+    *slot = 1;
+    SendMessageA(own, RegisterWindowMessageA(TVIX_GETWNDPROC_NAME), 0, (LPARAM)slot);
+    EXPECT_EQ(1, *slot);
+    VirtualFree(slot, 0, MEM_RELEASE);
+    DestroyWindow(own);
+
+    other.End();
+    ForgetEndedResponderThreads();
+    EXPECT_EQ(0, ResponderThreadCount());
 }
 
 } // namespace
