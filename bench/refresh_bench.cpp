@@ -4,7 +4,7 @@
 #include "hook/TvixHook.h"
 #include "pages/InfoPages.h"
 #include "res/resource.h"
-#include "tests/fixture/PagesScenarios.h"
+#include "tests/fixture/PagesProtocol.h"
 #include "tests/support/TestSupport.h"
 #include <cstdio>
 

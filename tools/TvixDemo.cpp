@@ -1,5 +1,6 @@
 // Lets Tvix spy on the demo window for a few seconds, for a screenshot on a machine with no
 // display.
+#include "tests/fixture/DemoProtocol.h"
 #include "tests/support/TestSupport.h"
 #include <cstdio>
 
@@ -9,7 +10,7 @@ int main() {
     Fixture demo;
     Tvix tvix;
     if (!demo.Start("demo") || !tvix.StartEnglish()) return 1;
-    const int roles[] = {1, 2, 4, 5, 3};
+    const int roles[] = {DemoMain, DemoGroup, DemoEdit, DemoList, DemoButton};
     for (int role : roles) {
         HWND window = demo.Window(role);
         POINT c = CenterOf(window);

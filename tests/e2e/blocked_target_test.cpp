@@ -1,7 +1,7 @@
 // A target whose thread stops answering: Tvix goes on answering while it refreshes and edits that
 // target, and shows the next healthy window at once, long before the hung one wakes up.
 #include "res/resource.h"
-#include "tests/fixture/PagesScenarios.h"
+#include "tests/fixture/PagesProtocol.h"
 #include "tests/support/PagesSupport.h"
 #include <gtest/gtest.h>
 #include <algorithm>

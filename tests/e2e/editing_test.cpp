@@ -1,7 +1,7 @@
 // Editing a window of another process from Tvix's pages with real keystrokes and clicks: its text,
 // size, position, style word and user data change as the user types or selects.
 #include "res/resource.h"
-#include "tests/fixture/PagesScenarios.h"
+#include "tests/fixture/PagesProtocol.h"
 #include "tests/support/PagesSupport.h"
 #include <gtest/gtest.h>
 #include <algorithm>

@@ -1,7 +1,8 @@
 // The Options dialog driven with real clicks and keys: Apply's enabling, OK, Apply and Cancel, the
 // hot key from anywhere, settings in force at once, and settings outside the values it offers.
 #include "res/resource.h"
-#include "tests/fixture/TrackingRoles.h"
+#include "tests/fixture/SettingsProtocol.h"
+#include "tests/fixture/TrackingProtocol.h"
 #include "tests/support/FrameSupport.h"
 #include "tests/support/PagesSupport.h"
 #include "tests/support/SettingsSupport.h"
@@ -125,7 +126,7 @@ TEST_F(OptionsTest, ApplyRelabelsAtOnceAndCancelKeepsIt) {
 TEST_F(OptionsTest, HotKeyFlipsSpyingFromAnotherWindowAlsoWhileOptionsIsOpen) {
     Fixture demo;
     ASSERT_TRUE(demo.Start("settings_other"));
-    HWND other = demo.Window(1);
+    HWND other = demo.Window(SettingsOther);
     ASSERT_TRUE(tvix.StartEnglish());
     HWND options = OpenOptions(tvix);
     ASSERT_TRUE(options);
@@ -145,7 +146,7 @@ TEST_F(OptionsTest, HotKeyFlipsSpyingFromAnotherWindowAlsoWhileOptionsIsOpen) {
     ASSERT_TRUE(options);
     // Under Wine a click does not always take the activation from an open modal dialog; the
     // other program activates its window itself.
-    ASSERT_TRUE(WaitFor([&] { return demo.Command(1) == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return demo.Command(SettingsActivateOther) == 1; }));
     ASSERT_EQ(other, GetForegroundWindow());
     EXPECT_TRUE(PressFlips({VK_CONTROL, VK_SHIFT, VK_F8}));
     Activate(options);

@@ -1,7 +1,7 @@
 // The control panel as a user meets it: the one-shot buttons, the latched buttons and the Panel
 // button, clicked and keyed on Tvix's own dialog, acting on windows of the fixture process.
 #include "res/resource.h"
-#include "tests/fixture/PanelRoles.h"
+#include "tests/fixture/PanelProtocol.h"
 #include "tests/support/TestSupport.h"
 #include <commctrl.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The pages as a user reads them while moving over windows of another process whose properties
 // are known, in both number notations.
 #include "res/resource.h"
-#include "tests/fixture/PagesScenarios.h"
+#include "tests/fixture/PagesProtocol.h"
 #include "tests/support/PagesSupport.h"
 #include <gtest/gtest.h>
 #include <set>

@@ -1,7 +1,7 @@
 // Spying follows the real cursor across processes: targets, the black frame on screen, freezing.
 #include "hook/TvixHook.h"
 #include "res/resource.h"
-#include "tests/fixture/TrackingRoles.h"
+#include "tests/fixture/TrackingProtocol.h"
 #include "tests/support/FrameSupport.h"
 #include "tests/support/TestSupport.h"
 #include <commctrl.h>
