@@ -5,7 +5,9 @@
 #include "pages/InfoPages.h"
 #include "res/resource.h"
 #include "tests/fixture/PagesProtocol.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/FixtureDriver.h"
+#include "tests/support/SettingsKey.h"
+#include "tests/support/WindowQueries.h"
 #include <cstdio>
 
 using namespace tvixtest;

@@ -1,7 +1,11 @@
 // Lets Tvix spy on the demo window for a few seconds, for a screenshot on a machine with no
 // display.
 #include "tests/fixture/DemoProtocol.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/FixtureDriver.h"
+#include "tests/support/Mouse.h"
+#include "tests/support/TvixDriver.h"
+#include "tests/support/Waiting.h"
+#include "tests/support/WindowQueries.h"
 #include <cstdio>
 
 using namespace tvixtest;

@@ -2,7 +2,17 @@
 // size, position, style word and user data change as the user types or selects.
 #include "res/resource.h"
 #include "tests/fixture/PagesProtocol.h"
-#include "tests/support/PagesSupport.h"
+#include "tests/support/ControlInput.h"
+#include "tests/support/FixtureDriver.h"
+#include "tests/support/FramePoints.h"
+#include "tests/support/Keyboard.h"
+#include "tests/support/Mouse.h"
+#include "tests/support/PagesDriver.h"
+#include "tests/support/RemoteControls.h"
+#include "tests/support/ScreenPixels.h"
+#include "tests/support/TvixDriver.h"
+#include "tests/support/Waiting.h"
+#include "tests/support/WindowQueries.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <string>
@@ -30,7 +40,7 @@ class EditingTest : public ::testing::Test {
         child = fixture.Window(PagesEditChild);
         ASSERT_TRUE(popup && child);
     }
-    void TearDown() override { EXPECT_TRUE(CloseTvix(tvix)); }
+    void TearDown() override { EXPECT_TRUE(tvix.Close()); }
 
     // Frame drawing off, so that only an edit of the style can put a frame on screen.
     void StartTvix(DWORD digitOut = IDC_OPT_HEX) {
@@ -132,11 +142,9 @@ TEST_F(EditingTest, CtrlClickOnAStyleWritesTheComposedWordAndFramesTheTargetWith
     StartTvix();
     ASSERT_TRUE(SpyOn(tvix, popup));
     const RECT r = WindowRect(popup);
-    const int midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
     // Two pixels in from each edge lie on the five-pixel frame; seven in lies past it.
-    const POINT onFrame[] = {
-        {r.left + 2, midY}, {r.right - 3, midY}, {midX, r.top + 2}, {midX, r.bottom - 3}};
-    const POINT insideFrame = {r.left + 7, midY};
+    const std::vector<POINT> onFrame = MidEdgePoints(r);
+    const POINT insideFrame = {r.left + 7, (r.top + r.bottom) / 2};
     for (POINT p : onFrame)
         EXPECT_FALSE(IsBlackPixel(p.x, p.y)) << p.x << "," << p.y;
 
@@ -151,11 +159,7 @@ TEST_F(EditingTest, CtrlClickOnAStyleWritesTheComposedWordAndFramesTheTargetWith
     const LONG composed =
         (LONG)(WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | WS_BORDER | WS_SYSMENU);
     EXPECT_TRUE(WaitFor([&] { return Style() == composed; })) << std::hex << Style();
-    EXPECT_TRUE(WaitFor([&] {
-        for (POINT p : onFrame)
-            if (!IsBlackPixel(p.x, p.y)) return false;
-        return true;
-    }));
+    EXPECT_TRUE(WaitFor([&] { return AllBlack(onFrame); }));
     EXPECT_EQ(pagesEditColour, ScreenPixel(insideFrame.x, insideFrame.y));
 }
 
@@ -198,7 +202,7 @@ TEST_F(EditingTest, UserDataIsReadInTheNotationOfThePages) {
             ASSERT_TRUE(WaitForText(tvix, IDC_USERDATA, s.field));
             EXPECT_EQ(s.userData, (DWORD)fixture.Command(PagesUserData, PagesEditPopup)) << s.field;
         }
-        ASSERT_TRUE(CloseTvix(tvix));
+        ASSERT_TRUE(tvix.Close());
     }
 }
 

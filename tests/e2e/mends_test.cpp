@@ -2,8 +2,16 @@
 // pop-up that stays put, no frame left at exit, and a stored panel state out of range.
 #include "res/resource.h"
 #include "tests/fixture/MendProtocol.h"
-#include "tests/support/ProbeSupport.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/FixtureDriver.h"
+#include "tests/support/HookLibrary.h"
+#include "tests/support/Keyboard.h"
+#include "tests/support/Mouse.h"
+#include "tests/support/RemoteControls.h"
+#include "tests/support/ScreenPixels.h"
+#include "tests/support/SettingsKey.h"
+#include "tests/support/TvixDriver.h"
+#include "tests/support/Waiting.h"
+#include "tests/support/WindowQueries.h"
 #include <commctrl.h>
 #include <gtest/gtest.h>
 #include <vector>
@@ -13,7 +21,7 @@ using namespace tvixtest;
 namespace {
 
 LONG CheckState(const Tvix& tvix) {
-    return (LONG)SendBounded(tvix.Control(IDC_SUBCLASSED), BM_GETCHECK);
+    return tvixtest::CheckState(tvix.Control(IDC_SUBCLASSED));
 }
 
 // Every refresh of Tvix probes its target, and the target's procedure counts the probes.

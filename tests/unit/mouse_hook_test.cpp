@@ -1,7 +1,7 @@
 // The exported mouse hook called directly and from a real hook chain: what it posts, what it passes
 // on.
 #include "hook/TvixHook.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/WindowQueries.h"
 #include <gtest/gtest.h>
 #include <vector>
 

@@ -1,7 +1,8 @@
 // The selection frame on the test's own windows: its pixels, its shape, its release of GDI objects.
 #include "core/SelectionFrame.h"
-#include "tests/support/FrameSupport.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/FramePoints.h"
+#include "tests/support/ScreenPixels.h"
+#include "tests/support/WindowQueries.h"
 #include <gtest/gtest.h>
 #include <vector>
 

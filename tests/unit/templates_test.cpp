@@ -1,6 +1,6 @@
 // The dialog templates, icon and manifest compiled into Tvix.exe, read back from its resources.
 #include "res/resource.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/Paths.h"
 #include <algorithm>
 #include <commctrl.h>
 #include <gtest/gtest.h>

@@ -6,7 +6,9 @@
 #include "res/resource.h"
 #include "tests/fixture/PagesProtocol.h"
 #include "tests/fixture/PanelProtocol.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/FixtureDriver.h"
+#include "tests/support/Waiting.h"
+#include "tests/support/WindowQueries.h"
 #include "tests/unit/ProgramPages.h"
 #include "tests/unit/WindowThread.h"
 #include <gtest/gtest.h>
