@@ -1,5 +1,6 @@
 // The control panel as a user meets it: the one-shot buttons, the latched buttons and the Panel
-// button, clicked and keyed on Tvix's own dialog, acting on windows of the fixture process.
+// button, clicked and keyed on Tvix's own dialog, acting on windows of the fixture process; and
+// the panel's shown or hidden state as the settings key stores it.
 #include "res/resource.h"
 #include "tests/fixture/PanelProtocol.h"
 #include "tests/support/BoundedSend.h"
@@ -562,6 +563,52 @@ TEST_F(PanelTest, SystemCommandResetsThePanelLookOnlyWhileItHasTheFocus) {
         // maximized.
         SendBounded(tvix.Dialog(), WM_SYSCOMMAND, SC_RESTORE);
         EXPECT_EQ(c.panelHasFocus, IsPushed(panel));
+    }
+}
+
+// ---- The panel's state as stored ------------------------------------------------------------
+
+LONG Height(HWND window) {
+    RECT r = WindowRect(window);
+    return r.bottom - r.top;
+}
+
+TEST(StoredPanelStateTest, HiddenPanelMakesTheDialog62PixelsShorter) {
+    Tvix tvix;
+    std::vector<SettingValue> hidden = FullSettings({Dword("PanelButtonState", 0)});
+    ASSERT_TRUE(tvix.Start(&hidden));
+    RECT shorter = WindowRect(tvix.Dialog());
+    ASSERT_TRUE(tvix.ExitWithButton());
+
+    ASSERT_TRUE(tvix.Start());
+    RECT full = WindowRect(tvix.Dialog());
+    EXPECT_EQ(full.right - full.left, shorter.right - shorter.left);
+    EXPECT_EQ((full.bottom - full.top) - panelHeight, shorter.bottom - shorter.top);
+}
+
+TEST(StoredPanelStateTest, OutOfRangeStoredStateStartsShownAndTogglesBetweenTheTwoHeights) {
+    const DWORD storedValues[] = {2, 0xFFFFFFFF};
+    for (DWORD stored : storedValues) {
+        SCOPED_TRACE(stored);
+        Tvix tvix;
+        ASSERT_TRUE(tvix.StartEnglish({Dword("PanelButtonState", stored)}));
+        HWND dialog = tvix.Dialog();
+        // Full height: the panel's bottom row lies inside the dialog.
+        LONG full = Height(dialog);
+        EXPECT_LE(WindowRect(tvix.Control(IDC_VISIBLE)).bottom, WindowRect(dialog).bottom);
+
+        std::vector<LONG> heights;
+        for (int click = 1; click <= 4; ++click) {
+            LONG expected = click % 2 ? full - panelHeight : full;
+            tvix.Click(IDC_PANEL);
+            WaitFor([&] { return Height(dialog) == expected; });
+            heights.push_back(Height(dialog));
+        }
+        EXPECT_EQ((std::vector<LONG>{full - panelHeight, full, full - panelHeight, full}), heights);
+        ASSERT_TRUE(tvix.ExitWithButton());
+        DWORD saved = 99;
+        EXPECT_TRUE(ReadSetting("PanelButtonState", &saved));
+        EXPECT_EQ(1u, saved);
     }
 }
 

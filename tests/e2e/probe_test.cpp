@@ -1,6 +1,6 @@
 // The subclass probe end to end: the responder inside the fixture's process, Tvix's "Window is
-// subclassed" check box and the slot it places, hostile senders, and targets that answer late or
-// not at all.
+// subclassed" check box and the slot it places, hostile senders, targets that answer late or not
+// at all, and application classes that never see a probe.
 #include "res/resource.h"
 #include "tests/fixture/ProbeProtocol.h"
 #include "tests/support/BoundedSend.h"
@@ -503,6 +503,90 @@ TEST_F(TvixProbeTest, TargetThatStopsAnsweringIsNotProbedAndKeepsThePreviousAnsw
     ASSERT_TRUE(spy.Report(plain));
     EXPECT_TRUE(spy.WaitForBox(BST_UNCHECKED));
     EXPECT_TRUE(NewSlots(process, before).empty());
+}
+
+// ---- The probe runs none of the target's code ----------------------------------------------
+
+// Tvix against windows of application classes whose own procedures count what they are given.
+class ProbeRunsNoTargetCodeTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(fixture.Start("probe_application"));
+        ASSERT_TRUE(tvix.StartEnglish());
+        // The scenario's own windows were created; from here on the application sees only probes.
+        fixture.ResetCounts();
+    }
+
+    // Tvix ends as a user ends it: under Wine the hooks of a killed Tvix stay behind and report
+    // every later mouse message once more.
+    void TearDown() override { EXPECT_TRUE(tvix.ExitWithButton()); }
+
+    // Every refresh of Tvix probes its target, and the target's procedure counts the probes.
+    LONG Probes(int role) const { return fixture.Count(ProbeArrivals + role); }
+    int CheckBox() const { return CheckState(tvix.Control(IDC_SUBCLASSED)); }
+    bool WaitProbesDone(int role) const { return WaitCounterRests(fixture, ProbeArrivals + role); }
+
+    // Hovers the window until it has seen this many more probes and Tvix shows the answer.
+    void Probe(int role, LONG probes, int expectedCheck) {
+        SCOPED_TRACE(role);
+        POINT at = CenterOf(fixture.Window(role));
+        if (role == AppMdiClient) {
+            // The part of the MDI client that its document does not cover.
+            RECT r = WindowRect(fixture.Window(role));
+            at = POINT{r.right - 15, r.bottom - 15};
+        }
+        LONG goal = Probes(role) + probes;
+        EXPECT_GE(HoverUntilCounted(fixture, at, ProbeArrivals + role, goal), goal);
+        EXPECT_TRUE(WaitFor([&] { return CheckBox() == expectedCheck; }))
+            << "check box " << CheckBox();
+    }
+
+    Fixture fixture;
+    Tvix tvix;
+};
+
+TEST_F(ProbeRunsNoTargetCodeTest, ApplicationClassNeverSeesTheProbeAndAnswersStayRight) {
+    DWORD thread = GetWindowThreadProcessId(fixture.Window(AppPlain), 0);
+    size_t topLevelWindows = ThreadWindows(thread).size();
+    // A hundred probes of the class; the answer flips each time, so each one was written by a
+    // probe that found a window.
+    Probe(AppSubclassed, 50, BST_CHECKED);
+    Probe(AppPlain, 50, BST_UNCHECKED);
+    Probe(AppSubclassed, 3, BST_CHECKED);
+    ASSERT_TRUE(WaitProbesDone(AppSubclassed));
+
+    // The class's WM_DESTROY quits the application: it would have ended at the first probe.
+    ASSERT_TRUE(fixture.Process().Running());
+    EXPECT_EQ(0, fixture.Count(AppCreate));
+    EXPECT_EQ(0, fixture.Count(AppForeignMessage));
+    EXPECT_TRUE(IsWindow(fixture.Window(AppPlain)));
+    EXPECT_TRUE(IsWindow(fixture.Window(AppSubclassed)));
+    EXPECT_EQ(topLevelWindows, ThreadWindows(thread).size()); // no probe window is left behind
+}
+
+TEST_F(ProbeRunsNoTargetCodeTest, ParentHearsNothingOfItsChildsProbes) {
+    Probe(AppMdiClient, 1, BST_CHECKED);
+    Probe(AppChild, 30, BST_UNCHECKED);
+    ASSERT_TRUE(WaitProbesDone(AppChild));
+    EXPECT_EQ(0, fixture.Count(AppParentNotify));
+    EXPECT_EQ(0, fixture.Count(AppCreate));
+    EXPECT_TRUE(fixture.Process().Running());
+}
+
+TEST_F(ProbeRunsNoTargetCodeTest, ProbingAnMdiChildMakesNoMdiChild) {
+    LRESULT listed = fixture.Command(AppWindowMenuItems);
+    LRESULT children = fixture.Command(AppMdiChildren);
+    ASSERT_GT(listed, 0);
+    ASSERT_EQ(1, children);
+    Probe(AppMdiClient, 1, BST_CHECKED);
+    Probe(AppMdiChild, 30, BST_UNCHECKED);
+    ASSERT_TRUE(WaitProbesDone(AppMdiChild));
+    // The fixture watches every window made on its thread while the probes run.
+    EXPECT_EQ(0, fixture.Count(AppMdiChildCreated));
+    EXPECT_EQ(0, fixture.Count(AppCreate));
+    EXPECT_EQ(0, fixture.Count(AppForeignMessage));
+    EXPECT_EQ(listed, fixture.Command(AppWindowMenuItems));
+    EXPECT_EQ(children, fixture.Command(AppMdiChildren));
 }
 
 } // namespace

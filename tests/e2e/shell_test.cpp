@@ -97,18 +97,6 @@ TEST_F(ShellTest, MainDialogHasTemplateSizeIsTopmostAndShown) {
     EXPECT_TRUE(GetWindowLongA(dialog, GWL_EXSTYLE) & WS_EX_CONTEXTHELP);
 }
 
-TEST_F(ShellTest, HiddenPanelMakesTheDialog62PixelsShorter) {
-    std::vector<SettingValue> hidden = FullSettings({Dword("PanelButtonState", 0)});
-    ASSERT_TRUE(tvix.Start(&hidden));
-    RECT shorter = WindowRect(tvix.Dialog());
-    ASSERT_TRUE(tvix.ExitWithButton());
-
-    ASSERT_TRUE(tvix.Start());
-    RECT full = WindowRect(tvix.Dialog());
-    EXPECT_EQ(full.right - full.left, shorter.right - shorter.left);
-    EXPECT_EQ((full.bottom - full.top) - 62, shorter.bottom - shorter.top);
-}
-
 TEST_F(ShellTest, EveryControlIsThereWithItsClassAndStyles) {
     ASSERT_TRUE(tvix.Start());
     for (const ExpectedControl& c : mainControls) {

@@ -1,4 +1,5 @@
-// Spying follows the real cursor across processes: targets, the black frame on screen, freezing.
+// Spying follows the real cursor across processes: targets, the black frame on screen, freezing,
+// and no frame left behind when Tvix ends.
 #include "res/resource.h"
 #include "tests/fixture/TrackingProtocol.h"
 #include "tests/support/BoundedSend.h"
@@ -392,6 +393,64 @@ TEST_F(TrackingTest, NotificationForAWindowThatIsGoneDrawsNothing) {
     EXPECT_EQ(1, fixture.Count(track::moveCounter + track::Doomed));
     EXPECT_TRUE(Answers(tvix.Dialog()));
     ASSERT_NO_FATAL_FAILURE(Enter(W(track::PlainB)));
+}
+
+// ---- No frame left behind at exit ----------------------------------------------------------
+
+// Tvix against the track_exit scenario, whose windows count the probes of every refresh.
+class ExitFrameTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(fixture.Start("track_exit")); }
+
+    // Spies on the window until it has seen the probes of this many refreshes, and Tvix is done.
+    void Hover(int role, LONG probes) {
+        const int counter = track::probeCounter + role;
+        ASSERT_GE(HoverUntilCounted(fixture, CenterOf(fixture.Window(role)), counter, probes),
+                  probes);
+        ASSERT_TRUE(WaitCounterRests(fixture, counter));
+    }
+
+    Fixture fixture;
+    Tvix tvix;
+};
+
+TEST_F(ExitFrameTest, ExitRemovesTheFrameFromTheLastTargetsBorders) {
+    ASSERT_TRUE(tvix.StartEnglish());
+    std::vector<POINT> border = MidEdgePoints(WindowRect(fixture.Window(track::Framed)));
+    ASSERT_EQ(0, CountBlack(border));
+
+    ASSERT_NO_FATAL_FAILURE(Hover(track::Framed, 3));
+    ASSERT_TRUE(WaitFor([&] { return CountBlack(border) == 4; })) << CountBlack(border);
+
+    ASSERT_TRUE(tvix.ExitWithButton());
+    EXPECT_TRUE(WaitFor([&] { return CountBlack(border) == 0; }, 3000)) << CountBlack(border);
+    // The frame went with Tvix's own repaint: the framed window did not become active.
+    EXPECT_NE(fixture.Window(track::Framed), GetForegroundWindow());
+}
+
+// A wheel notification retargets without moving the record of the framed window; frozen after
+// it, Tvix frames the new target, and that frame must go at exit too. (Under Wine the exit happens
+// to repaint that window even without Tvix's redraw, so here this guards the outcome only.)
+TEST_F(ExitFrameTest, ExitRemovesTheFrameFromATargetReachedByTheWheel) {
+    const DWORD ctrlShiftF8 = MAKEWORD(VK_F8, HOTKEYF_CONTROL | HOTKEYF_SHIFT);
+    ASSERT_TRUE(tvix.StartEnglish({Dword("StartHookHotKey", ctrlShiftF8)}));
+    HWND wheeled = fixture.Window(track::ExitMain);
+    std::vector<POINT> framedBorder = MidEdgePoints(WindowRect(fixture.Window(track::Framed)));
+    std::vector<POINT> wheelBorder = MidEdgePoints(WindowRect(wheeled));
+    ASSERT_NO_FATAL_FAILURE(Hover(track::Framed, 1));
+    ASSERT_TRUE(WaitFor([&] { return CountBlack(framedBorder) == 4; }));
+
+    PostHookNotify(tvix.Dialog(), wheeled, WM_MOUSEWHEEL);
+    ASSERT_TRUE(WaitFor([&] { return CountBlack(framedBorder) == 0; }));
+    // Frozen by the hot key, so that the cursor stays where it is.
+    PressKeys({VK_CONTROL, VK_SHIFT, VK_F8});
+    ASSERT_TRUE(WaitFor([&] { return tvix.Text(IDC_HOOK) == "&Hook"; })) << tvix.Text(IDC_HOOK);
+    PostHookNotify(tvix.Dialog(), wheeled);
+    ASSERT_TRUE(WaitFor([&] { return CountBlack(wheelBorder) == 4; })) << CountBlack(wheelBorder);
+
+    ASSERT_TRUE(tvix.ExitWithButton());
+    EXPECT_TRUE(WaitFor([&] { return CountBlack(wheelBorder) == 0; }, 3000))
+        << CountBlack(wheelBorder);
 }
 
 } // namespace
