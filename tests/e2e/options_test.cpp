@@ -74,7 +74,7 @@ TEST_F(OptionsTest, ApplyIsEnabledByClicksButNotByTheHotKey) {
     // Cancel stored nothing.
     EXPECT_EQ(0u, Stored("Language"));
     EXPECT_EQ(1u, Stored("SelectionRectFlag"));
-    EXPECT_EQ(2027u, Stored("DigitOut"));
+    EXPECT_EQ(storedHex, Stored("DigitOut"));
 
     // Changing only the hot key leaves Apply disabled; OK still stores and registers it.
     HWND options = OpenOptions(tvix);
@@ -366,7 +366,7 @@ TEST_F(OptionsTest, SettingsOutsideTheOfferedValues) {
     EXPECT_FALSE(IsChecked(options, IDC_OPT_SPY_SELF));
     ASSERT_TRUE(PostClickClosing(options, IDC_OPT_OK));
     EXPECT_EQ(2u, Stored("Language"));
-    EXPECT_EQ(2027u, Stored("DigitOut"));
+    EXPECT_EQ(storedHex, Stored("DigitOut"));
     EXPECT_EQ(0u, Stored("SelectionRectFlag"));
     EXPECT_EQ(1u, Stored("NoSpyUnderYourself"));
     Exit();

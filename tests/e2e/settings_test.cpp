@@ -90,11 +90,14 @@ void ExpectView(const View& expected, const View& actual) {
 // Values that differ from the built-in ones; an override replaces its name's value, or removes
 // it when made with Missing.
 std::vector<SettingValue> Unusual(const std::vector<SettingValue>& overrides = {}) {
-    std::vector<SettingValue> values = {
-        Dword("Language", 0),          Dword("StartHookHotKey", 0x0376),
-        Dword("SelectionRectFlag", 0), Dword("NoSpyUnderYourself", 0),
-        Dword("DigitOut", 2026),       Dword("SaveSpyState", 1),
-        Dword("ControlWindow", 2),     Dword("PanelButtonState", 0)};
+    std::vector<SettingValue> values = {Dword("Language", 0),
+                                        Dword("StartHookHotKey", 0x0376),
+                                        Dword("SelectionRectFlag", 0),
+                                        Dword("NoSpyUnderYourself", 0),
+                                        Dword("DigitOut", storedDecimal),
+                                        Dword("SaveSpyState", 1),
+                                        Dword("ControlWindow", 2),
+                                        Dword("PanelButtonState", 0)};
     return WithOverrides(values, overrides);
 }
 
@@ -283,7 +286,7 @@ TEST_F(SettingsTest, SettingsSurviveAnExit) {
 
     const std::vector<std::pair<const char*, DWORD>> stored = {
         {"Language", 1},           {"StartHookHotKey", 0x0377}, {"SelectionRectFlag", 0},
-        {"NoSpyUnderYourself", 0}, {"DigitOut", 2026},          {"SaveSpyState", 1},
+        {"NoSpyUnderYourself", 0}, {"DigitOut", storedDecimal}, {"SaveSpyState", 1},
         {"ControlWindow", 0},      {"PanelButtonState", 0}};
     for (const auto& value : stored) {
         DWORD v = 99;

@@ -41,7 +41,7 @@ std::vector<SettingValue> WithOverrides(std::vector<SettingValue> values,
 std::vector<SettingValue> FullSettings(const std::vector<SettingValue>& overrides) {
     return WithOverrides({Dword("Language", 1), Dword("StartHookHotKey", 0),
                           Dword("SelectionRectFlag", 1), Dword("NoSpyUnderYourself", 1),
-                          Dword("DigitOut", 2027), Dword("SaveSpyState", 1),
+                          Dword("DigitOut", storedHex), Dword("SaveSpyState", 1),
                           Dword("ControlWindow", 0), Dword("PanelButtonState", 1)},
                          overrides);
 }

@@ -10,6 +10,11 @@ namespace tvixtest {
 
 extern const char settingsKey[]; // Software\Morvo\Tarvix under HKEY_CURRENT_USER
 
+// The numbers the key holds in DigitOut for the two notations (the numbers of the notation's
+// radio buttons), written out rather than taken from the resource names: a renumbered button must
+// show as a changed key format.
+constexpr DWORD storedDecimal = 2026, storedHex = 2027;
+
 struct SettingValue {
     std::string name;
     DWORD type;
@@ -23,9 +28,7 @@ SettingValue Missing(const std::string& name);
 // one taking it out.
 std::vector<SettingValue> WithOverrides(std::vector<SettingValue> values,
                                         const std::vector<SettingValue>& overrides);
-// All eight values as the program writes them, with the given overrides applied. DigitOut holds
-// the number the key has always held for hexadecimal, written out rather than taken from the
-// resource names: a renumbered radio button would change what the key means.
+// All eight values as the program writes them, with the given overrides applied.
 std::vector<SettingValue> FullSettings(const std::vector<SettingValue>& overrides = {});
 
 void DeleteSettings();
