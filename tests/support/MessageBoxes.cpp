@@ -13,25 +13,6 @@ namespace {
 // The static control that holds a message box's text.
 constexpr int messageTextId = 0xFFFF;
 
-struct BoxSearch {
-    DWORD processId; // 0: any process but this one
-    HWND found;
-};
-
-BOOL CALLBACK MatchMessageBox(HWND window, LPARAM parameter) {
-    auto* search = reinterpret_cast<BoxSearch*>(parameter);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    bool wanted =
-        search->processId ? process == search->processId : process != GetCurrentProcessId();
-    // A message box: a dialog with the static text control.
-    if (!wanted || !IsWindowVisible(window) || ClassOf(window) != "#32770" ||
-        !GetDlgItem(window, messageTextId))
-        return TRUE;
-    search->found = window;
-    return FALSE;
-}
-
 // The static control of a message box that shows its icon.
 HWND BoxIcon(HWND box) {
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
@@ -56,9 +37,8 @@ int RedPixels(const RECT& r) {
 } // namespace
 
 HWND FindMessageBox(DWORD processId) {
-    BoxSearch search = {processId, 0};
-    EnumWindows(MatchMessageBox, (LPARAM)&search);
-    return search.found;
+    // A message box: a dialog with the static text control.
+    return FindProcessDialog(processId, messageTextId);
 }
 
 HWND WaitForMessageBox(DWORD processId, DWORD timeoutMs) {

@@ -11,29 +11,8 @@
 
 namespace tvixtest {
 
-namespace {
-
-struct OptionsSearch {
-    DWORD processId;
-    HWND found;
-};
-
-BOOL CALLBACK MatchOptions(HWND window, LPARAM parameter) {
-    auto* search = reinterpret_cast<OptionsSearch*>(parameter);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    if (process != search->processId || !IsWindowVisible(window)) return TRUE;
-    if (ClassOf(window) != "#32770" || !GetDlgItem(window, IDC_OPT_HOTKEY)) return TRUE;
-    search->found = window;
-    return FALSE;
-}
-
-} // namespace
-
 HWND FindOptionsDialog(DWORD processId) {
-    OptionsSearch search = {processId, 0};
-    EnumWindows(MatchOptions, (LPARAM)&search);
-    return search.found;
+    return FindProcessDialog(processId, IDC_OPT_HOTKEY);
 }
 
 HWND OpenOptions(const Tvix& tvix) {

@@ -25,6 +25,25 @@ BOOL CALLBACK MatchTopLevel(HWND window, LPARAM parameter) {
     return FALSE;
 }
 
+struct DialogSearch {
+    DWORD processId; // 0: any process but this one
+    int controlId;
+    HWND found;
+};
+
+BOOL CALLBACK MatchDialog(HWND window, LPARAM parameter) {
+    auto* search = reinterpret_cast<DialogSearch*>(parameter);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    bool wanted =
+        search->processId ? process == search->processId : process != GetCurrentProcessId();
+    if (!wanted || !IsWindowVisible(window) || ClassOf(window) != "#32770" ||
+        !GetDlgItem(window, search->controlId))
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
 struct ControlSearch {
     int id;
     HWND found;
@@ -54,6 +73,12 @@ BOOL CALLBACK CollectWithDescendants(HWND window, LPARAM parameter) {
 HWND FindProcessWindow(DWORD processId, const char* className, const char* caption) {
     WindowSearch search = {processId, className, caption, 0};
     EnumWindows(MatchTopLevel, (LPARAM)&search);
+    return search.found;
+}
+
+HWND FindProcessDialog(DWORD processId, int controlId) {
+    DialogSearch search = {processId, controlId, 0};
+    EnumWindows(MatchDialog, (LPARAM)&search);
     return search.found;
 }
 

@@ -10,6 +10,9 @@ namespace tvixtest {
 
 // A top-level window of the process whose class and caption match (null matches any), or 0.
 HWND FindProcessWindow(DWORD processId, const char* className, const char* caption = nullptr);
+// A visible top-level dialog of the process (0: of any other process than this one) that has a
+// child with the control identifier, or 0.
+HWND FindProcessDialog(DWORD processId, int controlId);
 // The thread's top-level windows.
 std::vector<HWND> ThreadWindows(DWORD threadId);
 // Every window of the thread: its top-level windows and all their descendants.
