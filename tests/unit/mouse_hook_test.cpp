@@ -14,11 +14,7 @@ struct Target {
     HWND window, group, button, cover, covered;
 };
 
-POINT CenterOf(HWND w) {
-    RECT r;
-    GetWindowRect(w, &r);
-    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
+using tvixtest::CenterOf;
 
 class MouseHookTest : public ::testing::Test {
   protected:
