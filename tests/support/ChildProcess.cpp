@@ -17,30 +17,35 @@ bool ChildProcess::Start(const std::string& exe, const std::string& arguments) {
     startup.cb = sizeof startup;
     std::vector<char> buffer(commandLine.begin(), commandLine.end());
     buffer.push_back(0);
-    return CreateProcessA(0, buffer.data(), 0, 0, FALSE, 0, 0, 0, &startup, &info_) != 0;
+    PROCESS_INFORMATION info = {};
+    if (!CreateProcessA(0, buffer.data(), 0, 0, FALSE, 0, 0, 0, &startup, &info)) return false;
+    process_.reset(info.hProcess);
+    thread_.reset(info.hThread);
+    id_ = info.dwProcessId;
+    return true;
 }
 
 bool ChildProcess::Running() const {
-    return info_.hProcess && WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT;
+    return process_ && WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT;
 }
 
 bool ChildProcess::WaitExit(DWORD timeoutMs, DWORD* exitCode) {
-    if (!info_.hProcess) return false;
+    if (!process_) return false;
     bool ended =
-        WaitFor([&] { return WaitForSingleObject(info_.hProcess, 0) == WAIT_OBJECT_0; }, timeoutMs);
-    if (ended && exitCode) GetExitCodeProcess(info_.hProcess, exitCode);
+        WaitFor([&] { return WaitForSingleObject(process_.get(), 0) == WAIT_OBJECT_0; }, timeoutMs);
+    if (ended && exitCode) GetExitCodeProcess(process_.get(), exitCode);
     return ended;
 }
 
 void ChildProcess::Terminate() {
-    if (!info_.hProcess) return;
+    if (!process_) return;
     if (Running()) {
-        TerminateProcess(info_.hProcess, 1);
-        WaitForSingleObject(info_.hProcess, 5000);
+        TerminateProcess(process_.get(), 1);
+        WaitForSingleObject(process_.get(), 5000);
     }
-    CloseHandle(info_.hProcess);
-    CloseHandle(info_.hThread);
-    info_ = {};
+    process_.reset();
+    thread_.reset();
+    id_ = 0;
 }
 
 } // namespace tvixtest

@@ -6,27 +6,28 @@ namespace tvixtest {
 ForeignMemory::ForeignMemory(HWND owner, SIZE_T size) {
     DWORD processId = 0;
     GetWindowThreadProcessId(owner, &processId);
-    process_ =
-        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+    process_.reset(
+        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId));
     if (process_)
-        address_ = VirtualAllocEx(process_, 0, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+        address_ =
+            VirtualAllocEx(process_.get(), 0, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
 }
 
 ForeignMemory::~ForeignMemory() {
-    if (address_) VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
-    if (process_) CloseHandle(process_);
+    if (address_) VirtualFreeEx(process_.get(), address_, 0, MEM_RELEASE);
 }
 
 bool ForeignMemory::Write(const void* data, SIZE_T size, SIZE_T offset) const {
     SIZE_T written = 0;
     return address_ &&
-           WriteProcessMemory(process_, (BYTE*)address_ + offset, data, size, &written) &&
+           WriteProcessMemory(process_.get(), (BYTE*)address_ + offset, data, size, &written) &&
            written == size;
 }
 
 bool ForeignMemory::Read(void* data, SIZE_T size, SIZE_T offset) const {
     SIZE_T read = 0;
-    return address_ && ReadProcessMemory(process_, (BYTE*)address_ + offset, data, size, &read) &&
+    return address_ &&
+           ReadProcessMemory(process_.get(), (BYTE*)address_ + offset, data, size, &read) &&
            read == size;
 }
 

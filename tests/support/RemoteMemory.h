@@ -2,6 +2,7 @@
 // allocations of a given shape.
 #pragma once
 
+#include "win32/Handles.h"
 #include <windows.h>
 #include <set>
 
@@ -19,7 +20,7 @@ class ForeignMemory {
     bool Read(void* data, SIZE_T size, SIZE_T offset = 0) const;
 
   private:
-    HANDLE process_ = 0;
+    KernelHandle process_;
     void* address_ = nullptr;
 };
 

@@ -1,5 +1,6 @@
 // Implementation of the screen reads.
 #include "ScreenPixels.h"
+#include "win32/Handles.h"
 
 namespace tvixtest {
 
@@ -13,10 +14,9 @@ bool IsBlackPixel(int x, int y) {
 
 std::vector<COLORREF> ScreenPixels(const std::vector<POINT>& points) {
     std::vector<COLORREF> colours;
-    HDC screen = GetDC(0);
+    WindowDc screen = TakeScreenDc();
     for (const POINT& p : points)
-        colours.push_back(GetPixel(screen, p.x, p.y));
-    ReleaseDC(0, screen);
+        colours.push_back(GetPixel(screen.get(), p.x, p.y));
     return colours;
 }
 

@@ -1,5 +1,6 @@
 // Implementation of the settings key's helpers.
 #include "SettingsKey.h"
+#include "win32/Handles.h"
 #include <aclapi.h>
 #include <sddl.h>
 #include <algorithm>
@@ -53,46 +54,42 @@ void DeleteSettings() {
 
 void WriteSettings(const std::vector<SettingValue>& values) {
     DeleteSettings();
-    HKEY key = 0;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, settingsKey, 0, 0, 0, KEY_WRITE, 0, &key, 0) !=
+    RegistryKey key;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, settingsKey, 0, 0, 0, KEY_WRITE, 0, key.receive(), 0) !=
         ERROR_SUCCESS)
         return;
     for (const SettingValue& v : values)
-        RegSetValueExA(key, v.name.c_str(), 0, v.type, v.bytes.data(), (DWORD)v.bytes.size());
-    RegCloseKey(key);
+        RegSetValueExA(key.get(), v.name.c_str(), 0, v.type, v.bytes.data(), (DWORD)v.bytes.size());
 }
 
 bool ReadSetting(const std::string& name, DWORD* value) {
-    HKEY key = 0;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, settingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    RegistryKey key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, settingsKey, 0, KEY_READ, key.receive()) != ERROR_SUCCESS)
         return false;
     DWORD type = 0, size = sizeof(DWORD);
-    LONG result = RegQueryValueExA(key, name.c_str(), 0, &type, (BYTE*)value, &size);
-    RegCloseKey(key);
+    LONG result = RegQueryValueExA(key.get(), name.c_str(), 0, &type, (BYTE*)value, &size);
     return result == ERROR_SUCCESS && type == REG_DWORD && size == 4;
 }
 
 bool SettingsKeyExists() {
-    HKEY key = 0;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, settingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(key);
-    return true;
+    RegistryKey key;
+    return RegOpenKeyExA(HKEY_CURRENT_USER, settingsKey, 0, KEY_READ, key.receive()) ==
+           ERROR_SUCCESS;
 }
 
 std::vector<SettingValue> SnapshotSettings() {
     std::vector<SettingValue> values;
-    HKEY key = 0;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, settingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    RegistryKey key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, settingsKey, 0, KEY_READ, key.receive()) != ERROR_SUCCESS)
         return values;
     for (DWORD i = 0;; ++i) {
         char name[256];
         BYTE data[256];
         DWORD nameLength = sizeof name, type = 0, size = sizeof data;
-        if (RegEnumValueA(key, i, name, &nameLength, 0, &type, data, &size) != ERROR_SUCCESS) break;
+        if (RegEnumValueA(key.get(), i, name, &nameLength, 0, &type, data, &size) != ERROR_SUCCESS)
+            break;
         values.push_back(Raw(name, type, std::vector<BYTE>(data, data + size)));
     }
-    RegCloseKey(key);
     return values;
 }
 
@@ -125,12 +122,10 @@ bool SetSettingsKeyWritable(bool writable) {
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(descriptor, SDDL_REVISION_1,
                                                               &security, 0))
         return false;
-    HKEY key = 0;
-    bool done = RegOpenKeyExA(HKEY_CURRENT_USER, settingsKey, 0, WRITE_DAC, &key) == ERROR_SUCCESS;
-    if (done) {
-        done = RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, security) == ERROR_SUCCESS;
-        RegCloseKey(key);
-    }
+    RegistryKey key;
+    bool done = RegOpenKeyExA(HKEY_CURRENT_USER, settingsKey, 0, WRITE_DAC, key.receive()) ==
+                    ERROR_SUCCESS &&
+                RegSetKeySecurity(key.get(), DACL_SECURITY_INFORMATION, security) == ERROR_SUCCESS;
     LocalFree(security);
     return done;
 }
