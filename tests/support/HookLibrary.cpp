@@ -22,12 +22,12 @@ bool InstalledResponder::Install(DWORD thread) {
     if (!library_) return false;
     auto responder = (HOOKPROC)(void*)GetProcAddress(library_, "CallWndRetProc");
     if (!responder) return false;
-    hook_ = SetWindowsHookExW(WH_CALLWNDPROCRET, responder, library_, thread);
-    return hook_ != 0;
+    hook_.reset(SetWindowsHookExW(WH_CALLWNDPROCRET, responder, library_, thread));
+    return static_cast<bool>(hook_);
 }
 
 InstalledResponder::~InstalledResponder() {
-    if (hook_) UnhookWindowsHookEx(hook_);
+    hook_.reset();
     if (library_) FreeLibrary(library_);
 }
 

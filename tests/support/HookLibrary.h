@@ -2,6 +2,7 @@
 // by hand, and the notification its mouse hook posts to Tvix.
 #pragma once
 
+#include "win32/Handles.h"
 #include <windows.h>
 
 namespace tvixtest {
@@ -21,7 +22,7 @@ class InstalledResponder {
 
   private:
     HMODULE library_ = 0;
-    HHOOK hook_ = 0;
+    HookHandle hook_; // removed before the library is unloaded
 };
 
 // Sends the probe with this lParam and then the WM_NULL fence, both bounded; true when both
