@@ -4,8 +4,10 @@
 #include "hook/TvixHook.h"
 #include "pages/InfoPages.h"
 #include "res/resource.h"
-#include "tests/fixture/PagesScenarios.h"
-#include "tests/support/TestSupport.h"
+#include "tests/fixture/PagesProtocol.h"
+#include "tests/support/FixtureDriver.h"
+#include "tests/support/SettingsKey.h"
+#include "tests/support/WindowQueries.h"
 #include <cstdio>
 
 using namespace tvixtest;

@@ -1,6 +1,11 @@
 // Lets Tvix spy on the demo window for a few seconds, for a screenshot on a machine with no
 // display.
-#include "tests/support/TestSupport.h"
+#include "tests/fixture/DemoProtocol.h"
+#include "tests/support/FixtureDriver.h"
+#include "tests/support/Mouse.h"
+#include "tests/support/TvixDriver.h"
+#include "tests/support/Waiting.h"
+#include "tests/support/WindowQueries.h"
 #include <cstdio>
 
 using namespace tvixtest;
@@ -9,7 +14,7 @@ int main() {
     Fixture demo;
     Tvix tvix;
     if (!demo.Start("demo") || !tvix.StartEnglish()) return 1;
-    const int roles[] = {1, 2, 4, 5, 3};
+    const int roles[] = {DemoMain, DemoGroup, DemoEdit, DemoList, DemoButton};
     for (int role : roles) {
         HWND window = demo.Window(role);
         POINT c = CenterOf(window);

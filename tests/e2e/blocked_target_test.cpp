@@ -1,8 +1,19 @@
 // A target whose thread stops answering: Tvix goes on answering while it refreshes and edits that
 // target, and shows the next healthy window at once, long before the hung one wakes up.
 #include "res/resource.h"
-#include "tests/fixture/PagesScenarios.h"
-#include "tests/support/PagesSupport.h"
+#include "tests/fixture/PagesProtocol.h"
+#include "tests/support/BoundedSend.h"
+#include "tests/support/ControlInput.h"
+#include "tests/support/FixtureDriver.h"
+#include "tests/support/Keyboard.h"
+#include "tests/support/Mouse.h"
+#include "tests/support/PagesDriver.h"
+#include "tests/support/RemoteControls.h"
+#include "tests/support/ScreenPixels.h"
+#include "tests/support/TvixDriver.h"
+#include "tests/support/TvixTexts.h"
+#include "tests/support/Waiting.h"
+#include "tests/support/WindowQueries.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <string>
@@ -15,7 +26,7 @@ namespace {
 bool KeepsAnswering(const Tvix& tvix, DWORD periodMs) {
     DWORD start = GetTickCount();
     do {
-        if (!tvix.Responsive(1000)) return false;
+        if (!Answers(tvix.Dialog(), 1000)) return false;
         PumpMessages(20);
     } while (GetTickCount() - start < periodMs);
     return true;
@@ -23,7 +34,7 @@ bool KeepsAnswering(const Tvix& tvix, DWORD periodMs) {
 
 class BlockedTargetTest : public ::testing::Test {
   protected:
-    void TearDown() override { EXPECT_TRUE(CloseTvix(tvix)); }
+    void TearDown() override { EXPECT_TRUE(tvix.Close()); }
     Fixture fixture;
     Tvix tvix;
 };
@@ -56,7 +67,7 @@ TEST_F(BlockedTargetTest, AHungTargetNeverFreezesTvixAndTheNextHealthyWindowShow
     }
     // The refreshes ran for the hung target: its text could not be read in time.
     EXPECT_TRUE(WaitForText(tvix, IDC_WINDOW_TEXT, "", 3000)) << tvix.Text(IDC_WINDOW_TEXT);
-    EXPECT_EQ(HexText((DWORD)(DWORD_PTR)hung), tvix.Text(IDC_HANDLE));
+    EXPECT_EQ(HandleText(hung), tvix.Text(IDC_HANDLE));
 
     const RECT r = WindowRect(hung);
     const int midY = (r.top + r.bottom) / 2;

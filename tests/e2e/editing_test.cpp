@@ -1,8 +1,19 @@
 // Editing a window of another process from Tvix's pages with real keystrokes and clicks: its text,
-// size, position, style word and user data change as the user types or selects.
+// size, position, style word and user data change as the user types or selects, and a frozen
+// target stays where it is until its position is typed.
 #include "res/resource.h"
-#include "tests/fixture/PagesScenarios.h"
-#include "tests/support/PagesSupport.h"
+#include "tests/fixture/PagesProtocol.h"
+#include "tests/support/ControlInput.h"
+#include "tests/support/FixtureDriver.h"
+#include "tests/support/FramePoints.h"
+#include "tests/support/Keyboard.h"
+#include "tests/support/Mouse.h"
+#include "tests/support/PagesDriver.h"
+#include "tests/support/RemoteControls.h"
+#include "tests/support/ScreenPixels.h"
+#include "tests/support/TvixDriver.h"
+#include "tests/support/Waiting.h"
+#include "tests/support/WindowQueries.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <string>
@@ -30,7 +41,7 @@ class EditingTest : public ::testing::Test {
         child = fixture.Window(PagesEditChild);
         ASSERT_TRUE(popup && child);
     }
-    void TearDown() override { EXPECT_TRUE(CloseTvix(tvix)); }
+    void TearDown() override { EXPECT_TRUE(tvix.Close()); }
 
     // Frame drawing off, so that only an edit of the style can put a frame on screen.
     void StartTvix(DWORD digitOut = IDC_OPT_HEX) {
@@ -132,11 +143,9 @@ TEST_F(EditingTest, CtrlClickOnAStyleWritesTheComposedWordAndFramesTheTargetWith
     StartTvix();
     ASSERT_TRUE(SpyOn(tvix, popup));
     const RECT r = WindowRect(popup);
-    const int midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
     // Two pixels in from each edge lie on the five-pixel frame; seven in lies past it.
-    const POINT onFrame[] = {
-        {r.left + 2, midY}, {r.right - 3, midY}, {midX, r.top + 2}, {midX, r.bottom - 3}};
-    const POINT insideFrame = {r.left + 7, midY};
+    const std::vector<POINT> onFrame = MidEdgePoints(r);
+    const POINT insideFrame = {r.left + 7, (r.top + r.bottom) / 2};
     for (POINT p : onFrame)
         EXPECT_FALSE(IsBlackPixel(p.x, p.y)) << p.x << "," << p.y;
 
@@ -151,11 +160,7 @@ TEST_F(EditingTest, CtrlClickOnAStyleWritesTheComposedWordAndFramesTheTargetWith
     const LONG composed =
         (LONG)(WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | WS_BORDER | WS_SYSMENU);
     EXPECT_TRUE(WaitFor([&] { return Style() == composed; })) << std::hex << Style();
-    EXPECT_TRUE(WaitFor([&] {
-        for (POINT p : onFrame)
-            if (!IsBlackPixel(p.x, p.y)) return false;
-        return true;
-    }));
+    EXPECT_TRUE(WaitFor([&] { return AllBlack(onFrame); }));
     EXPECT_EQ(pagesEditColour, ScreenPixel(insideFrame.x, insideFrame.y));
 }
 
@@ -198,7 +203,62 @@ TEST_F(EditingTest, UserDataIsReadInTheNotationOfThePages) {
             ASSERT_TRUE(WaitForText(tvix, IDC_USERDATA, s.field));
             EXPECT_EQ(s.userData, (DWORD)fixture.Command(PagesUserData, PagesEditPopup)) << s.field;
         }
-        ASSERT_TRUE(CloseTvix(tvix));
+        ASSERT_TRUE(tvix.Close());
+    }
+}
+
+// A frozen target keeps its place however often the pages are refreshed for it, and X is a screen
+// coordinate whether it is an owned pop-up or a child.
+
+// Selects the field's text with the keys and types over it.
+void TypeIntoField(const Tvix& tvix, int field, const std::string& text) {
+    tvix.Click(field);
+    PressKey(VK_HOME);
+    PressKeys({VK_SHIFT, VK_END});
+    TypeText(text);
+}
+
+TEST(OwnedTargetPositionTest, FrozenTargetStaysWhileRefreshedAndTakesTheTypedScreenX) {
+    struct Case {
+        const char* name;
+        int role;
+        int typedX;
+    };
+    const Case cases[] = {{"owned pop-up", PagesOwnedPopup, 640}, {"child", PagesOwnerChild, 520}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture fixture;
+        Tvix tvix;
+        ASSERT_TRUE(fixture.Start("pages_owned"));
+        ASSERT_TRUE(tvix.StartEnglish());
+        HWND target = fixture.Window(c.role);
+        RECT before = WindowRect(target);
+        // Every refresh of Tvix probes its target, and the target's procedure counts the probes.
+        const int probes = PagesProbed + c.role;
+
+        // Spying makes it the target; the Hook button freezes it there.
+        ASSERT_GE(HoverUntilCounted(fixture, CenterOf(target), probes, 1), 1);
+        ASSERT_TRUE(WaitCounterRests(fixture, probes));
+        tvix.Click(IDC_HOOK);
+        ASSERT_TRUE(WaitFor([&] { return tvix.Text(IDC_HOOK) == "&Hook"; }));
+
+        // Over the owner, well away from the pop-up and the child, each move refreshes the pages.
+        RECT owner = WindowRect(fixture.Window(PagesOwner));
+        POINT overOwner = {owner.left + 90, owner.top + 140};
+        LONG goal = fixture.Count(probes) + 20;
+        EXPECT_GE(HoverUntilCounted(fixture, overOwner, probes, goal), goal);
+        ASSERT_TRUE(WaitCounterRests(fixture, probes));
+
+        RECT after = WindowRect(target);
+        EXPECT_EQ(before.left, after.left);
+        EXPECT_EQ(before.top, after.top);
+        EXPECT_EQ(std::to_string(before.left), tvix.Text(IDC_POS_X));
+
+        TypeIntoField(tvix, IDC_POS_X, std::to_string(c.typedX));
+        EXPECT_TRUE(WaitFor([&] { return WindowRect(target).left == c.typedX; }))
+            << WindowRect(target).left;
+        EXPECT_EQ(before.top, WindowRect(target).top);
+        EXPECT_TRUE(tvix.ExitWithButton());
     }
 }
 

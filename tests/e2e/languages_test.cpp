@@ -1,7 +1,12 @@
 // Tvix's interface languages as a user meets them: every label of the main dialog, its tabs, its
 // pages and the Options dialog, read back wide as the text a user reads, and the Hook button.
 #include "res/resource.h"
-#include "tests/support/SettingsSupport.h"
+#include "tests/support/ControlInput.h"
+#include "tests/support/MessageBoxes.h"
+#include "tests/support/OptionsDriver.h"
+#include "tests/support/RemoteControls.h"
+#include "tests/support/TvixDriver.h"
+#include "tests/support/TvixTexts.h"
 #include <gtest/gtest.h>
 
 using namespace tvixtest;
@@ -83,7 +88,7 @@ class LanguagesTest : public ::testing::Test {
         return tvix.Start(&settings);
     }
     void Exit() {
-        ClickExit(tvix);
+        tvix.PressExit();
         EXPECT_TRUE(tvix.Process().WaitExit(5000));
     }
     Tvix tvix;

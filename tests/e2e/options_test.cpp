@@ -1,13 +1,24 @@
 // The Options dialog driven with real clicks and keys: Apply's enabling, OK, Apply and Cancel, the
 // hot key from anywhere, settings in force at once, and settings outside the values it offers.
 #include "res/resource.h"
-#include "tests/fixture/TrackingRoles.h"
-#include "tests/support/FrameSupport.h"
-#include "tests/support/PagesSupport.h"
-#include "tests/support/SettingsSupport.h"
+#include "tests/fixture/SettingsProtocol.h"
+#include "tests/fixture/TrackingProtocol.h"
+#include "tests/support/BoundedSend.h"
+#include "tests/support/ControlInput.h"
+#include "tests/support/FixtureDriver.h"
+#include "tests/support/FramePoints.h"
+#include "tests/support/Keyboard.h"
+#include "tests/support/Mouse.h"
+#include "tests/support/OptionsDriver.h"
+#include "tests/support/PagesDriver.h"
+#include "tests/support/RemoteControls.h"
+#include "tests/support/ScreenPixels.h"
+#include "tests/support/TvixDriver.h"
+#include "tests/support/TvixTexts.h"
+#include "tests/support/Waiting.h"
+#include "tests/support/WindowQueries.h"
 #include <gtest/gtest.h>
 #include <commctrl.h>
-#include <cstdio>
 
 using namespace tvixtest;
 
@@ -19,16 +30,6 @@ DWORD Stored(const char* name) {
     DWORD value = 0xDEADBEEF;
     ReadSetting(name, &value);
     return value;
-}
-
-DWORD HotKeyShown(HWND options) {
-    return (DWORD)SendBounded(GetDlgItem(options, IDC_OPT_HOTKEY), HKM_GETHOTKEY);
-}
-
-// Lets the dialog handle what it has been sent so far.
-void Settle(HWND window) {
-    DWORD_PTR result = 0;
-    SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &result);
 }
 
 class OptionsTest : public ::testing::Test {
@@ -73,14 +74,14 @@ TEST_F(OptionsTest, ApplyIsEnabledByClicksButNotByTheHotKey) {
     // Cancel stored nothing.
     EXPECT_EQ(0u, Stored("Language"));
     EXPECT_EQ(1u, Stored("SelectionRectFlag"));
-    EXPECT_EQ(2027u, Stored("DigitOut"));
+    EXPECT_EQ(storedHex, Stored("DigitOut"));
 
     // Changing only the hot key leaves Apply disabled; OK still stores and registers it.
     HWND options = OpenOptions(tvix);
     ASSERT_TRUE(options);
     TypeHotKey(options, {VK_CONTROL, VK_SHIFT, VK_F8});
     ASSERT_TRUE(WaitFor([&] { return HotKeyShown(options) == ctrlShiftF8; }));
-    Settle(options);
+    Answers(options, 2000); // the dialog has handled the keys
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(options, IDC_OPT_APPLY)));
     ASSERT_TRUE(ClickClosing(options, IDC_OPT_OK));
     EXPECT_EQ(ctrlShiftF8, Stored("StartHookHotKey"));
@@ -125,7 +126,7 @@ TEST_F(OptionsTest, ApplyRelabelsAtOnceAndCancelKeepsIt) {
 TEST_F(OptionsTest, HotKeyFlipsSpyingFromAnotherWindowAlsoWhileOptionsIsOpen) {
     Fixture demo;
     ASSERT_TRUE(demo.Start("settings_other"));
-    HWND other = demo.Window(1);
+    HWND other = demo.Window(SettingsOther);
     ASSERT_TRUE(tvix.StartEnglish());
     HWND options = OpenOptions(tvix);
     ASSERT_TRUE(options);
@@ -145,7 +146,7 @@ TEST_F(OptionsTest, HotKeyFlipsSpyingFromAnotherWindowAlsoWhileOptionsIsOpen) {
     ASSERT_TRUE(options);
     // Under Wine a click does not always take the activation from an open modal dialog; the
     // other program activates its window itself.
-    ASSERT_TRUE(WaitFor([&] { return demo.Command(1) == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return demo.Command(SettingsActivateOther) == 1; }));
     ASSERT_EQ(other, GetForegroundWindow());
     EXPECT_TRUE(PressFlips({VK_CONTROL, VK_SHIFT, VK_F8}));
     Activate(options);
@@ -223,31 +224,14 @@ class InForceTest : public OptionsTest {
         const int roles[] = {track::PlainA, track::PlainB, track::Popup};
         return fixture.Window(roles[step]);
     }
-    static POINT ZonePoint(HWND window, bool right) {
-        RECT r = WindowRect(window);
-        LONG w = r.right - r.left;
-        return POINT{right ? r.right - w / 4 : r.left + w / 4, (r.top + r.bottom) / 2};
-    }
-    static std::string ColourText(COLORREF c) {
-        char text[64];
-        std::snprintf(text, sizeof text, "R: %d; G: %d; B: %d;", GetRValue(c), GetGValue(c),
-                      GetBValue(c));
-        return text;
-    }
-    bool Shows(HWND window) const {
-        DWORD handle = (DWORD)(DWORD_PTR)window;
-        std::string shown = tvix.Text(IDC_HANDLE);
-        return (shown == HexText(handle) || shown == DecimalText(handle)) &&
-               tvix.Text(IDC_CLASS_NAME) == ClassOf(window);
-    }
 
     // Moves into the window's left zone, then to its right one: the second move's refresh and
     // frame come after the repaints that erasing the old frame set off.
     void Enter(HWND window) {
         ASSERT_TRUE(NoneBlack(FramePoints(WindowRect(window))));
-        POINT left = ZonePoint(window, false), right = ZonePoint(window, true);
+        POINT left = track::ZonePoint(window, false), right = track::ZonePoint(window, true);
         MoveCursor(left.x, left.y);
-        ASSERT_TRUE(WaitFor([&] { return Shows(window); })) << tvix.Text(IDC_HANDLE);
+        ASSERT_TRUE(WaitFor([&] { return ShowsWindow(tvix, window); })) << tvix.Text(IDC_HANDLE);
         fixture.Command(track::Settle);
         MoveCursor(right.x, right.y);
         ASSERT_TRUE(WaitFor([&] { return tvix.Text(IDC_COLOR) == ColourText(track::rightZone); }))
@@ -297,7 +281,7 @@ class InForceTest : public OptionsTest {
         MoveCursorTo(tvix.Control(IDC_WINDOW_TEXT));
         MoveCursorTo(hook);
         ASSERT_NO_FATAL_FAILURE(FreezeAfterTheMoves());
-        EXPECT_TRUE(Shows(target)) << tvix.Text(IDC_HANDLE);
+        EXPECT_TRUE(ShowsWindow(tvix, target)) << tvix.Text(IDC_HANDLE);
         ASSERT_NO_FATAL_FAILURE(Unfreeze());
     }
 
@@ -307,9 +291,7 @@ class InForceTest : public OptionsTest {
     void ChangeThroughOptions(int control, int onControl, bool on, bool byMessages) {
         HWND options = 0;
         if (byMessages) {
-            PostClick(tvix.Control(IDC_OPTIONS));
-            ASSERT_TRUE(WaitFor([&] { return (options = FindOptionsDialog(tvix.Id())) != 0; }));
-            Settle(options);
+            ASSERT_TRUE(options = OpenOptionsByMessage(tvix));
         } else {
             ASSERT_TRUE(options = OpenOptions(tvix));
         }
@@ -317,8 +299,7 @@ class InForceTest : public OptionsTest {
         if (byMessages) {
             PostClick(GetDlgItem(options, control));
             ASSERT_TRUE(WaitFor([&] { return IsChecked(options, onControl) == on; }));
-            PostClick(GetDlgItem(options, IDC_OPT_OK));
-            ASSERT_TRUE(WaitFor([&] { return !IsWindow(options); }));
+            ASSERT_TRUE(PostClickClosing(options, IDC_OPT_OK));
         } else {
             ASSERT_TRUE(ClickCheck(options, control));
             ASSERT_EQ(on, IsChecked(options, onControl));
@@ -375,20 +356,17 @@ TEST_F(OptionsTest, SettingsOutsideTheOfferedValues) {
         FullSettings({Dword("Language", 2), Dword("DigitOut", 7), Dword("SelectionRectFlag", 5),
                       Dword("NoSpyUnderYourself", 5)});
     ASSERT_TRUE(tvix.Start(&settings));
-    PostClick(tvix.Control(IDC_OPTIONS));
-    HWND options = 0;
-    ASSERT_TRUE(WaitFor([&] { return (options = FindOptionsDialog(tvix.Id())) != 0; }));
-    Settle(options);
+    HWND options = OpenOptionsByMessage(tvix);
+    ASSERT_TRUE(options);
     EXPECT_EQ("Options", WindowText(options)); // language 2 is English
     EXPECT_EQ(CB_ERR, SendBounded(GetDlgItem(options, IDC_OPT_LANGUAGE), CB_GETCURSEL));
     EXPECT_FALSE(IsChecked(options, IDC_OPT_DECIMAL));
     EXPECT_FALSE(IsChecked(options, IDC_OPT_HEX));
     EXPECT_FALSE(IsChecked(options, IDC_OPT_SHOW_FRAME));
     EXPECT_FALSE(IsChecked(options, IDC_OPT_SPY_SELF));
-    PostClick(GetDlgItem(options, IDC_OPT_OK));
-    ASSERT_TRUE(WaitFor([&] { return !IsWindow(options); }));
+    ASSERT_TRUE(PostClickClosing(options, IDC_OPT_OK));
     EXPECT_EQ(2u, Stored("Language"));
-    EXPECT_EQ(2027u, Stored("DigitOut"));
+    EXPECT_EQ(storedHex, Stored("DigitOut"));
     EXPECT_EQ(0u, Stored("SelectionRectFlag"));
     EXPECT_EQ(1u, Stored("NoSpyUnderYourself"));
     Exit();

@@ -1,8 +1,16 @@
 // The control panel as a user meets it: the one-shot buttons, the latched buttons and the Panel
-// button, clicked and keyed on Tvix's own dialog, acting on windows of the fixture process.
+// button, clicked and keyed on Tvix's own dialog, acting on windows of the fixture process; and
+// the panel's shown or hidden state as the settings key stores it.
 #include "res/resource.h"
-#include "tests/fixture/PanelRoles.h"
-#include "tests/support/TestSupport.h"
+#include "tests/fixture/PanelProtocol.h"
+#include "tests/support/BoundedSend.h"
+#include "tests/support/FixtureDriver.h"
+#include "tests/support/Keyboard.h"
+#include "tests/support/Mouse.h"
+#include "tests/support/RemoteControls.h"
+#include "tests/support/TvixDriver.h"
+#include "tests/support/Waiting.h"
+#include "tests/support/WindowQueries.h"
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
@@ -12,16 +20,9 @@ namespace {
 
 constexpr int panelHeight = 62;
 
-bool Pushed(HWND button) {
-    DWORD_PTR state = 0;
-    SendMessageTimeoutA(button, BM_GETSTATE, 0, 0, SMTO_ABORTIFHUNG, 1000, &state);
-    return (state & BST_PUSHED) != 0;
-}
-
 // Draws the button pushed in or not from outside, so that a later step that sets the look shows.
 void ForceLook(HWND button, bool pushed) {
-    DWORD_PTR result = 0;
-    SendMessageTimeoutA(button, BM_SETSTATE, pushed, 0, SMTO_ABORTIFHUNG, 1000, &result);
+    SendBounded(button, BM_SETSTATE, pushed, 0, 1000);
 }
 
 bool IsTopmost(HWND window) {
@@ -34,19 +35,6 @@ bool IsEnabled(HWND window) {
 
 bool IsVisible(HWND window) {
     return IsWindowVisible(window) != 0;
-}
-
-// True when the window's thread answers within the time: false for a hung fixture.
-bool Answers(HWND window, DWORD timeoutMs) {
-    DWORD_PTR result = 0;
-    return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, timeoutMs, &result) != 0;
-}
-
-GUITHREADINFO GuiInfo(HWND dialog) {
-    GUITHREADINFO info = {};
-    info.cbSize = sizeof info;
-    GetGUIThreadInfo(GetWindowThreadProcessId(dialog, 0), &info);
-    return info;
 }
 
 // A point on the dialog itself, in the gap left of the button.
@@ -106,8 +94,8 @@ class PanelTest : public ::testing::Test {
     }
 
     Looks LooksNow() const {
-        return Looks{Pushed(Button(IDC_TOPMOST)), Pushed(Button(IDC_ENABLE)),
-                     Pushed(Button(IDC_VISIBLE))};
+        return Looks{IsPushed(Button(IDC_TOPMOST)), IsPushed(Button(IDC_ENABLE)),
+                     IsPushed(Button(IDC_VISIBLE))};
     }
 
     // A real click on the control, returning once Tvix has handled the release: buttons hold
@@ -117,21 +105,21 @@ class PanelTest : public ::testing::Test {
         HWND button = Button(id);
         MoveCursorTo(button);
         LeftDown();
-        ASSERT_TRUE(WaitFor([&] { return GuiInfo(tvix.Dialog()).hwndCapture == button; }));
+        ASSERT_TRUE(WaitFor([&] { return GuiThreadInfo(tvix.Dialog()).hwndCapture == button; }));
         LeftUp();
-        ASSERT_TRUE(WaitFor([&] { return GuiInfo(tvix.Dialog()).hwndCapture == 0; }));
+        ASSERT_TRUE(WaitFor([&] { return GuiThreadInfo(tvix.Dialog()).hwndCapture == 0; }));
     }
 
     // A press on the button released beside it: the button takes the focus, nothing flips.
     void FocusWithoutFlip(HWND button) {
         MoveCursorTo(button);
         LeftDown();
-        ASSERT_TRUE(WaitFor([&] { return GuiInfo(tvix.Dialog()).hwndCapture == button; }));
+        ASSERT_TRUE(WaitFor([&] { return GuiThreadInfo(tvix.Dialog()).hwndCapture == button; }));
         POINT beside = BesideButton(button);
         MoveCursor(beside.x, beside.y);
         LeftUp();
         ASSERT_TRUE(WaitFor([&] {
-            GUITHREADINFO info = GuiInfo(tvix.Dialog());
+            GUITHREADINFO info = GuiThreadInfo(tvix.Dialog());
             return info.hwndCapture == 0 && info.hwndFocus == button;
         }));
     }
@@ -139,14 +127,12 @@ class PanelTest : public ::testing::Test {
     // Returns once Tvix has finished what it was doing and the fixture has handled what Tvix
     // handed it without waiting.
     void Settle() const {
-        ASSERT_TRUE(tvix.Responsive(2000));
+        ASSERT_TRUE(Answers(tvix.Dialog(), 2000));
         targets.Count(0);
     }
 
     void SendCommand(int id) const {
-        DWORD_PTR result = 0;
-        SendMessageTimeoutA(tvix.Dialog(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                            (LPARAM)Button(id), SMTO_ABORTIFHUNG, 2000, &result);
+        SendBounded(tvix.Dialog(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)Button(id));
     }
 
     Fixture targets;
@@ -204,12 +190,12 @@ TEST_F(PanelTest, LatchedButtonsFlipTheTargetsStates) {
         SCOPED_TRACE(latch.name);
         HWND button = Button(latch.button);
         bool state = latch.state(plain);
-        ASSERT_TRUE(WaitFor([&] { return Pushed(button) == state; }));
+        ASSERT_TRUE(WaitFor([&] { return IsPushed(button) == state; }));
         for (int flip = 0; flip < 2; ++flip) {
             Click(latch.button);
             state = !state;
             EXPECT_TRUE(WaitFor([&] {
-                return latch.state(plain) == state && Pushed(button) == state;
+                return latch.state(plain) == state && IsPushed(button) == state;
             })) << "flip "
                 << flip;
         }
@@ -221,16 +207,16 @@ TEST_F(PanelTest, DoubleClickFlipsTwiceAndLeavesTheLookOnTheFlag) {
     Aim(Plain, plainCaption);
     HWND plain = Window(Plain);
     HWND button = Button(IDC_ENABLE);
-    ASSERT_TRUE(WaitFor([&] { return Pushed(button); }));
+    ASSERT_TRUE(WaitFor([&] { return IsPushed(button); }));
     MoveCursorTo(button);
     LeftClick();
     LeftClick();
     // The cursor stays put: a move over the button would set the look from the flag again.
     EXPECT_TRUE(WaitFor([&] { return targets.Count(Counter(Plain, SeenEnable)) == 2; }));
-    EXPECT_TRUE(WaitFor([&] { return GuiInfo(tvix.Dialog()).hwndCapture == 0; }));
+    EXPECT_TRUE(WaitFor([&] { return GuiThreadInfo(tvix.Dialog()).hwndCapture == 0; }));
     Settle();
     EXPECT_TRUE(IsEnabled(plain));
-    EXPECT_TRUE(Pushed(button));
+    EXPECT_TRUE(IsPushed(button));
 }
 
 TEST_F(PanelTest, SpyingWithThePanelShownEachWindowSetsTheThreeLooks) {
@@ -258,7 +244,8 @@ TEST_F(PanelTest, SpyingWithThePanelShownEachWindowSetsTheThreeLooks) {
     // A flip holds only until the next window: Visible, off with its target hidden, reads a
     // visible window as on again.
     Click(IDC_VISIBLE);
-    ASSERT_TRUE(WaitFor([&] { return !IsVisible(Window(Other)) && !Pushed(Button(IDC_VISIBLE)); }));
+    ASSERT_TRUE(
+        WaitFor([&] { return !IsVisible(Window(Other)) && !IsPushed(Button(IDC_VISIBLE)); }));
     MoveCursorTo(Window(Plain));
     EXPECT_TRUE(WaitFor([&] {
         return tvix.Text(IDC_WINDOW_TEXT) == plainCaption && LooksNow() == Looks{false, true, true};
@@ -277,7 +264,7 @@ TEST_F(PanelTest, WhileFrozenTheFlipsHold) {
         const bool before = latch.state(plain);
         Click(latch.button);
         ASSERT_TRUE(
-            WaitFor([&] { return latch.state(plain) != before && Pushed(button) != before; }));
+            WaitFor([&] { return latch.state(plain) != before && IsPushed(button) != before; }));
 
         // Behind Tvix's back the target takes its old state again, which Other has too.
         targets.Command(latch.setCommand, MAKELPARAM(Plain, before));
@@ -291,7 +278,7 @@ TEST_F(PanelTest, WhileFrozenTheFlipsHold) {
         // The flag held: this click turns it back. Had the move read the flag from a window,
         // the click would flip it the first way again.
         Click(latch.button);
-        EXPECT_TRUE(WaitFor([&] { return Pushed(button) == before; }));
+        EXPECT_TRUE(WaitFor([&] { return IsPushed(button) == before; }));
         Settle();
         EXPECT_EQ(before, latch.state(plain));
     }
@@ -313,35 +300,35 @@ TEST_F(PanelTest, PressReleasedOffTheButtonNeitherFlipsNorActs) {
         SCOPED_TRACE(c.caption);
         HWND target = Window(c.role);
         Aim(c.role, c.caption);
-        ASSERT_TRUE(WaitFor([&] { return Pushed(button) == c.flag; }));
+        ASSERT_TRUE(WaitFor([&] { return IsPushed(button) == c.flag; }));
 
         // Moving over the button without a press shows its flag (from beside it: the move
         // causes no notification for a fixture window, which would set the look as well).
         MoveCursor(beside.x, beside.y);
         ForceLook(button, !c.flag);
         MoveCursorTo(button);
-        EXPECT_TRUE(WaitFor([&] { return Pushed(button) == c.flag; }));
+        EXPECT_TRUE(WaitFor([&] { return IsPushed(button) == c.flag; }));
 
         // Held down, the button is pushed in over it and released off it, whatever the flag.
         // An action with the unflipped flag would change no state that shows, but its
         // SetWindowPos would still reach the target.
         const LONG positioned = targets.Count(Counter(c.role, SeenPosChanging));
         LeftDown();
-        EXPECT_TRUE(WaitFor([&] { return GuiInfo(tvix.Dialog()).hwndCapture == button; }));
-        EXPECT_TRUE(WaitFor([&] { return Pushed(button); }));
+        EXPECT_TRUE(WaitFor([&] { return GuiThreadInfo(tvix.Dialog()).hwndCapture == button; }));
+        EXPECT_TRUE(WaitFor([&] { return IsPushed(button); }));
         for (int round = 0; round < 2; ++round) {
             MoveCursor(beside.x, beside.y);
-            EXPECT_TRUE(WaitFor([&] { return !Pushed(button); })) << "off, round " << round;
+            EXPECT_TRUE(WaitFor([&] { return !IsPushed(button); })) << "off, round " << round;
             MoveCursorTo(button);
-            EXPECT_TRUE(WaitFor([&] { return Pushed(button); })) << "on, round " << round;
+            EXPECT_TRUE(WaitFor([&] { return IsPushed(button); })) << "on, round " << round;
         }
         MoveCursor(beside.x, beside.y);
-        EXPECT_TRUE(WaitFor([&] { return !Pushed(button); }));
+        EXPECT_TRUE(WaitFor([&] { return !IsPushed(button); }));
 
         LeftUp();
-        EXPECT_TRUE(WaitFor([&] { return GuiInfo(tvix.Dialog()).hwndCapture == 0; }));
+        EXPECT_TRUE(WaitFor([&] { return GuiThreadInfo(tvix.Dialog()).hwndCapture == 0; }));
         Settle();
-        EXPECT_EQ(c.flag, Pushed(button));
+        EXPECT_EQ(c.flag, IsPushed(button));
         EXPECT_EQ(c.flag, IsTopmost(target));
         EXPECT_EQ(positioned, targets.Count(Counter(c.role, SeenPosChanging))) << "no action";
     }
@@ -351,22 +338,20 @@ TEST_F(PanelTest, MoveHandledAfterTheCursorLeftKeepsTheLookOnTheFlag) {
     Aim(panelfx::Plain, panelfx::plainCaption);
     HWND topmost = Button(IDC_TOPMOST);
     Click(IDC_TOPMOST);
-    ASSERT_TRUE(WaitFor([&] { return IsTopmost(Window(panelfx::Plain)) && Pushed(topmost); }));
+    ASSERT_TRUE(WaitFor([&] { return IsTopmost(Window(panelfx::Plain)) && IsPushed(topmost); }));
     // A busy Tvix handles a move over the button when the cursor has gone on: with no press
     // held, the button shows its flag all the same.
     POINT off = BesideButton(topmost);
     MoveCursor(off.x, off.y);
-    DWORD_PTR result = 0;
-    SendMessageTimeoutA(topmost, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5), SMTO_ABORTIFHUNG, 2000,
-                        &result);
-    EXPECT_TRUE(Pushed(topmost));
+    SendBounded(topmost, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    EXPECT_TRUE(IsPushed(topmost));
 }
 
 TEST_F(PanelTest, SpaceBarShowsTheFlagOnPressAndFlipsOnRelease) {
     Aim(panelfx::Plain, panelfx::plainCaption);
     HWND plain = Window(panelfx::Plain);
     HWND button = Button(IDC_ENABLE);
-    ASSERT_TRUE(WaitFor([&] { return Pushed(button); }));
+    ASSERT_TRUE(WaitFor([&] { return IsPushed(button); }));
     FocusWithoutFlip(button);
     ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == tvix.Dialog(); }));
     // On, then off: an off button shows no pushed-in preview while the space bar is down.
@@ -374,11 +359,12 @@ TEST_F(PanelTest, SpaceBarShowsTheFlagOnPressAndFlipsOnRelease) {
         SCOPED_TRACE(flag ? "on" : "off");
         ForceLook(button, !flag);
         KeyDown(VK_SPACE);
-        EXPECT_TRUE(WaitFor([&] { return Pushed(button) == flag; }));
+        EXPECT_TRUE(WaitFor([&] { return IsPushed(button) == flag; }));
         Settle();
         EXPECT_EQ(flag, IsEnabled(plain));
         KeyUp(VK_SPACE);
-        EXPECT_TRUE(WaitFor([&] { return Pushed(button) == !flag && IsEnabled(plain) == !flag; }));
+        EXPECT_TRUE(
+            WaitFor([&] { return IsPushed(button) == !flag && IsEnabled(plain) == !flag; }));
     }
 }
 
@@ -386,19 +372,19 @@ TEST_F(PanelTest, CommandFlipsOnlyWhileTheButtonHasTheFocus) {
     Aim(panelfx::Plain, panelfx::plainCaption);
     HWND plain = Window(panelfx::Plain);
     HWND button = Button(IDC_TOPMOST);
-    ASSERT_TRUE(WaitFor([&] { return !Pushed(button); }));
+    ASSERT_TRUE(WaitFor([&] { return !IsPushed(button); }));
 
     // Another control has the focus: the look is set again from the flag, nothing else.
     HWND edit = Button(IDC_WINDOW_TEXT);
     ClickWindow(edit);
-    ASSERT_TRUE(WaitFor([&] { return GuiInfo(tvix.Dialog()).hwndFocus == edit; }));
+    ASSERT_TRUE(WaitFor([&] { return GuiThreadInfo(tvix.Dialog()).hwndFocus == edit; }));
     // An action with the unflipped flag would change no state that shows, but its SetWindowPos
     // would still reach the target.
     const int positionings = panelfx::Counter(panelfx::Plain, panelfx::SeenPosChanging);
     const LONG positioned = targets.Count(positionings);
     ForceLook(button, true);
     SendCommand(IDC_TOPMOST);
-    EXPECT_FALSE(Pushed(button));
+    EXPECT_FALSE(IsPushed(button));
     Settle();
     EXPECT_FALSE(IsTopmost(plain));
     EXPECT_EQ(positioned, targets.Count(positionings)) << "no action";
@@ -406,7 +392,7 @@ TEST_F(PanelTest, CommandFlipsOnlyWhileTheButtonHasTheFocus) {
     // The button has the focus: the command flips, shows and acts.
     FocusWithoutFlip(button);
     SendCommand(IDC_TOPMOST);
-    EXPECT_TRUE(Pushed(button));
+    EXPECT_TRUE(IsPushed(button));
     EXPECT_TRUE(WaitFor([&] { return IsTopmost(plain); }));
     EXPECT_GT(targets.Count(positionings), positioned);
 }
@@ -434,7 +420,7 @@ TEST_F(NoTargetPanelTest, WithNoTargetTheActionsDoNothingAndTheFlagsStillFlip) {
         for (const Latch& latch : latches) {
             SCOPED_TRACE(latch.name);
             Click(latch.button);
-            EXPECT_TRUE(WaitFor([&] { return Pushed(Button(latch.button)) == on; }));
+            EXPECT_TRUE(WaitFor([&] { return IsPushed(Button(latch.button)) == on; }));
         }
     }
     Settle();
@@ -474,11 +460,11 @@ TEST_F(PanelTest, HungTargetNeverHoldsUpTheButtons) {
         HWND button = Button(id);
         MoveCursorTo(button);
         LeftDown();
-        ASSERT_TRUE(WaitFor([&] { return GuiInfo(tvix.Dialog()).hwndCapture == button; }));
+        ASSERT_TRUE(WaitFor([&] { return GuiThreadInfo(tvix.Dialog()).hwndCapture == button; }));
         DWORD start = GetTickCount();
         LeftUp();
         // The latched buttons ask where the cursor is when they handle the release.
-        ASSERT_TRUE(WaitFor([&] { return GuiInfo(tvix.Dialog()).hwndCapture == 0; }, 3000));
+        ASSERT_TRUE(WaitFor([&] { return GuiThreadInfo(tvix.Dialog()).hwndCapture == 0; }, 3000));
         // Tvix takes the next click only once it has returned from this one.
         Click(IDC_HOOK);
         spying = !spying;
@@ -489,7 +475,7 @@ TEST_F(PanelTest, HungTargetNeverHoldsUpTheButtons) {
     // Every button met the target while it was still hung, and the latched ones flipped.
     EXPECT_FALSE(Answers(plain, 50));
     EXPECT_TRUE(LooksNow() == (Looks{true, false, false}));
-    EXPECT_TRUE(tvix.Responsive(1000));
+    EXPECT_TRUE(Answers(tvix.Dialog(), 1000));
 }
 
 TEST_F(PanelTest, BrieflyBusyTargetStillTakesTheFlips) {
@@ -501,7 +487,7 @@ TEST_F(PanelTest, BrieflyBusyTargetStillTakesTheFlips) {
     ASSERT_TRUE(WaitFor([&] { return !Answers(plain, 50); }));
     for (const Latch& latch : latches)
         Click(latch.button);
-    ASSERT_TRUE(WaitFor([&] { return Pushed(Button(IDC_VISIBLE)) == false; }));
+    ASSERT_TRUE(WaitFor([&] { return IsPushed(Button(IDC_VISIBLE)) == false; }));
     ASSERT_FALSE(Answers(plain, 50));
     // Tvix no longer waits, but the calls reach the target once it answers again.
     EXPECT_TRUE(
@@ -530,13 +516,13 @@ TEST_P(PanelButtonTest, PanelButtonResizesTheDialogByThePanelStrip) {
         MoveCursor(grip.x + 10 * step, grip.y + 8 * step, false);
     LeftUp();
     ASSERT_TRUE(WaitFor([&] {
-        GUITHREADINFO info = GuiInfo(dialog);
+        GUITHREADINFO info = GuiThreadInfo(dialog);
         RECT now = WindowRect(dialog);
         return !info.hwndMoveSize && !info.hwndCapture && now.left > placed.left &&
                now.top > placed.top;
     }));
     const RECT start = WindowRect(dialog);
-    EXPECT_EQ(shownAtStart, Pushed(panel));
+    EXPECT_EQ(shownAtStart, IsPushed(panel));
     for (int click = 1; click <= 2; ++click) {
         SCOPED_TRACE(click);
         const bool shown = click == 1 ? !shownAtStart : shownAtStart;
@@ -550,7 +536,7 @@ TEST_P(PanelButtonTest, PanelButtonResizesTheDialogByThePanelStrip) {
         EXPECT_EQ(start.top, now.top);
         EXPECT_EQ(start.right, now.right);
         EXPECT_TRUE(IsTopmost(dialog));
-        EXPECT_TRUE(WaitFor([&] { return Pushed(panel) == shown; }));
+        EXPECT_TRUE(WaitFor([&] { return IsPushed(panel) == shown; }));
     }
 }
 
@@ -570,15 +556,59 @@ TEST_F(PanelTest, SystemCommandResetsThePanelLookOnlyWhileItHasTheFocus) {
             FocusWithoutFlip(panel);
         } else {
             ClickWindow(edit);
-            ASSERT_TRUE(WaitFor([&] { return GuiInfo(tvix.Dialog()).hwndFocus == edit; }));
+            ASSERT_TRUE(WaitFor([&] { return GuiThreadInfo(tvix.Dialog()).hwndFocus == edit; }));
         }
         ForceLook(panel, false);
-        DWORD_PTR result = 0;
         // A system command with no visible effect on a dialog that is neither minimized nor
         // maximized.
-        SendMessageTimeoutA(tvix.Dialog(), WM_SYSCOMMAND, SC_RESTORE, 0, SMTO_ABORTIFHUNG, 2000,
-                            &result);
-        EXPECT_EQ(c.panelHasFocus, Pushed(panel));
+        SendBounded(tvix.Dialog(), WM_SYSCOMMAND, SC_RESTORE);
+        EXPECT_EQ(c.panelHasFocus, IsPushed(panel));
+    }
+}
+
+// ---- The panel's state as stored ------------------------------------------------------------
+
+LONG Height(HWND window) {
+    RECT r = WindowRect(window);
+    return r.bottom - r.top;
+}
+
+TEST(StoredPanelStateTest, HiddenPanelMakesTheDialog62PixelsShorter) {
+    Tvix tvix;
+    std::vector<SettingValue> hidden = FullSettings({Dword("PanelButtonState", 0)});
+    ASSERT_TRUE(tvix.Start(&hidden));
+    RECT shorter = WindowRect(tvix.Dialog());
+    ASSERT_TRUE(tvix.ExitWithButton());
+
+    ASSERT_TRUE(tvix.Start());
+    RECT full = WindowRect(tvix.Dialog());
+    EXPECT_EQ(full.right - full.left, shorter.right - shorter.left);
+    EXPECT_EQ((full.bottom - full.top) - panelHeight, shorter.bottom - shorter.top);
+}
+
+TEST(StoredPanelStateTest, OutOfRangeStoredStateStartsShownAndTogglesBetweenTheTwoHeights) {
+    const DWORD storedValues[] = {2, 0xFFFFFFFF};
+    for (DWORD stored : storedValues) {
+        SCOPED_TRACE(stored);
+        Tvix tvix;
+        ASSERT_TRUE(tvix.StartEnglish({Dword("PanelButtonState", stored)}));
+        HWND dialog = tvix.Dialog();
+        // Full height: the panel's bottom row lies inside the dialog.
+        LONG full = Height(dialog);
+        EXPECT_LE(WindowRect(tvix.Control(IDC_VISIBLE)).bottom, WindowRect(dialog).bottom);
+
+        std::vector<LONG> heights;
+        for (int click = 1; click <= 4; ++click) {
+            LONG expected = click % 2 ? full - panelHeight : full;
+            tvix.Click(IDC_PANEL);
+            WaitFor([&] { return Height(dialog) == expected; });
+            heights.push_back(Height(dialog));
+        }
+        EXPECT_EQ((std::vector<LONG>{full - panelHeight, full, full - panelHeight, full}), heights);
+        ASSERT_TRUE(tvix.ExitWithButton());
+        DWORD saved = 99;
+        EXPECT_TRUE(ReadSetting("PanelButtonState", &saved));
+        EXPECT_EQ(1u, saved);
     }
 }
 

@@ -1,9 +1,21 @@
-// The subclass probe end to end: the responder inside the fixture's process, Tvix's check box 5024
-// and the slot it places, hostile senders, and targets that answer late or not at all.
+// The subclass probe end to end: the responder inside the fixture's process, Tvix's "Window is
+// subclassed" check box and the slot it places, hostile senders, targets that answer late or not
+// at all, and application classes that never see a probe.
 #include "res/resource.h"
 #include "tests/fixture/ProbeProtocol.h"
-#include "tests/support/ProbeSupport.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/BoundedSend.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/FixtureDriver.h"
+#include "tests/support/HookLibrary.h"
+#include "tests/support/Mouse.h"
+#include "tests/support/Paths.h"
+#include "tests/support/RemoteControls.h"
+#include "tests/support/RemoteMemory.h"
+#include "tests/support/SettingsKey.h"
+#include "tests/support/TvixDriver.h"
+#include "tests/support/TvixTexts.h"
+#include "tests/support/Waiting.h"
+#include "tests/support/WindowQueries.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <set>
@@ -43,8 +55,8 @@ class Spy {
   public:
     explicit Spy(HWND dialog) : dialog_(dialog) {}
 
-    std::string Handle() const { return WindowText(DialogControl(dialog_, IDC_HANDLE)); }
-    int Box() const { return SubclassedBox(dialog_); }
+    std::string Handle() const { return WindowText(FindDescendant(dialog_, IDC_HANDLE)); }
+    int Box() const { return CheckState(FindDescendant(dialog_, IDC_SUBCLASSED)); }
 
     // Moves the mouse onto the window until Tvix shows it as the target with the box in this
     // state. Under Wine a thread the mouse has left can still report its window a moment later;
@@ -53,12 +65,12 @@ class Spy {
         POINT c = CenterOf(window);
         DWORD start = GetTickCount();
         while (GetTickCount() - start < 4000) {
-            if (Handle() != HexHandle(window)) {
+            if (Handle() != HandleText(window)) {
                 // A little off the last spot, so that every attempt is a real move.
                 nudge_ = (nudge_ + 1) % 5;
                 MoveCursor(c.x + nudge_ - 2, c.y + nudge_ - 2);
             }
-            if (WaitFor([&] { return Handle() == HexHandle(window) && Box() == box; }, 500))
+            if (WaitFor([&] { return Handle() == HandleText(window) && Box() == box; }, 500))
                 return true;
         }
         return false;
@@ -68,7 +80,7 @@ class Spy {
     // be 0 or a window that is gone: then nothing can be probed.
     bool Report(HWND window) {
         PostHookNotify(dialog_, window);
-        return WaitFor([&] { return Handle() == HexHandle(window); }, 3000);
+        return WaitFor([&] { return Handle() == HandleText(window); }, 3000);
     }
 
     bool WaitForBox(int state) {
@@ -242,7 +254,7 @@ class UnmappedLibraryTest : public TvixProbeTest {
     bool StartCopy() {
         folder = TestDirectory() + "\\probe_unmapped";
         CreateDirectoryA(folder.c_str(), 0);
-        std::string bin = TestDirectory() + "\\..\\bin\\";
+        std::string bin = BinDirectory() + "\\";
         if (!CopyFileA((bin + "Tvix.exe").c_str(), (folder + "\\Tvix.exe").c_str(), FALSE) ||
             !CopyFileA((bin + "TvixHook.dll").c_str(), (folder + "\\TvixHook.dll").c_str(), FALSE))
             return false;
@@ -268,7 +280,7 @@ TEST_F(UnmappedLibraryTest, TargetWithoutTheLibraryReadsBackThePreviousAnswer) {
 
     // Tvix's own Panel button has its procedure replaced: the previous answer becomes 1. The
     // mouse stays there: Tvix's other windows would answer 0.
-    ASSERT_TRUE(spy.HoverUntil(DialogControl(dialog, IDC_PANEL), BST_CHECKED));
+    ASSERT_TRUE(spy.HoverUntil(FindDescendant(dialog, IDC_PANEL), BST_CHECKED));
 
     std::set<DWORD_PTR> before = SlotShapedAllocations(process);
     ASSERT_TRUE(spy.Report(windows.Window(ProbePlain)));
@@ -407,7 +419,7 @@ TEST_F(TvixProbeTest, AProcessTvixNeverProbedCarriesNoResponder) {
     ASSERT_TRUE(ProbeFromDriver(other.Process().Handle(), unprobed, 0, &answer));
     EXPECT_EQ(1, other.Count(ProbeArrivals + ProbeSubclassed)) << "only the driver's probe came";
     EXPECT_EQ(0, answer);
-    EXPECT_EQ(HexHandle(windows.Window(ProbeSubclassed)), spy.Handle());
+    EXPECT_EQ(HandleText(windows.Window(ProbeSubclassed)), spy.Handle());
 }
 
 // The two targets below are reported to Tvix by posted notifications while the mouse rests: a
@@ -428,7 +440,7 @@ TEST_F(TvixProbeTest, ProbeThatSleepsPastTheTimeoutKeepsItsSlotAndItsLateAnswerI
     // Tvix takes the next report while the target still sleeps in the probe.
     ASSERT_TRUE(spy.Report(0));
     EXPECT_LT(GetTickCount() - start, longerThanTheTimeoutMs - 500);
-    EXPECT_TRUE(tvix.Responsive(200));
+    EXPECT_TRUE(Answers(tvix.Dialog(), 200));
     EXPECT_EQ(BST_INDETERMINATE, spy.Box());
 
     // The slot of the unfinished send stays, and the responder writes into it when it wakes.
@@ -467,10 +479,7 @@ TEST_F(TvixProbeTest, TargetThatStopsAnsweringIsNotProbedAndKeepsThePreviousAnsw
     ASSERT_TRUE(spy.WaitForBox(BST_CHECKED));
     std::set<DWORD_PTR> before = SlotShapedAllocations(process);
 
-    auto answers = [&] {
-        DWORD_PTR result = 0;
-        return SendMessageTimeoutA(plain, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 50, &result) != 0;
-    };
+    auto answers = [&] { return Answers(plain, 50); };
     // Long enough for several refreshes, each waiting out the timeout once.
     const DWORD hangMs = 2 * longerThanTheTimeoutMs;
     windows.Hang(hangMs);
@@ -479,7 +488,7 @@ TEST_F(TvixProbeTest, TargetThatStopsAnsweringIsNotProbedAndKeepsThePreviousAnsw
     ASSERT_TRUE(spy.Report(plain));
     ASSERT_TRUE(spy.Report(0));
     EXPECT_LT(GetTickCount() - start, longerThanTheTimeoutMs - 500);
-    EXPECT_TRUE(tvix.Responsive(200));
+    EXPECT_TRUE(Answers(tvix.Dialog(), 200));
     EXPECT_EQ(BST_CHECKED, spy.Box());
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(spy.Report(plain));
@@ -494,6 +503,90 @@ TEST_F(TvixProbeTest, TargetThatStopsAnsweringIsNotProbedAndKeepsThePreviousAnsw
     ASSERT_TRUE(spy.Report(plain));
     EXPECT_TRUE(spy.WaitForBox(BST_UNCHECKED));
     EXPECT_TRUE(NewSlots(process, before).empty());
+}
+
+// ---- The probe runs none of the target's code ----------------------------------------------
+
+// Tvix against windows of application classes whose own procedures count what they are given.
+class ProbeRunsNoTargetCodeTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(fixture.Start("probe_application"));
+        ASSERT_TRUE(tvix.StartEnglish());
+        // The scenario's own windows were created; from here on the application sees only probes.
+        fixture.ResetCounts();
+    }
+
+    // Tvix ends as a user ends it: under Wine the hooks of a killed Tvix stay behind and report
+    // every later mouse message once more.
+    void TearDown() override { EXPECT_TRUE(tvix.ExitWithButton()); }
+
+    // Every refresh of Tvix probes its target, and the target's procedure counts the probes.
+    LONG Probes(int role) const { return fixture.Count(ProbeArrivals + role); }
+    int CheckBox() const { return CheckState(tvix.Control(IDC_SUBCLASSED)); }
+    bool WaitProbesDone(int role) const { return WaitCounterRests(fixture, ProbeArrivals + role); }
+
+    // Hovers the window until it has seen this many more probes and Tvix shows the answer.
+    void Probe(int role, LONG probes, int expectedCheck) {
+        SCOPED_TRACE(role);
+        POINT at = CenterOf(fixture.Window(role));
+        if (role == AppMdiClient) {
+            // The part of the MDI client that its document does not cover.
+            RECT r = WindowRect(fixture.Window(role));
+            at = POINT{r.right - 15, r.bottom - 15};
+        }
+        LONG goal = Probes(role) + probes;
+        EXPECT_GE(HoverUntilCounted(fixture, at, ProbeArrivals + role, goal), goal);
+        EXPECT_TRUE(WaitFor([&] { return CheckBox() == expectedCheck; }))
+            << "check box " << CheckBox();
+    }
+
+    Fixture fixture;
+    Tvix tvix;
+};
+
+TEST_F(ProbeRunsNoTargetCodeTest, ApplicationClassNeverSeesTheProbeAndAnswersStayRight) {
+    DWORD thread = GetWindowThreadProcessId(fixture.Window(AppPlain), 0);
+    size_t topLevelWindows = ThreadWindows(thread).size();
+    // A hundred probes of the class; the answer flips each time, so each one was written by a
+    // probe that found a window.
+    Probe(AppSubclassed, 50, BST_CHECKED);
+    Probe(AppPlain, 50, BST_UNCHECKED);
+    Probe(AppSubclassed, 3, BST_CHECKED);
+    ASSERT_TRUE(WaitProbesDone(AppSubclassed));
+
+    // The class's WM_DESTROY quits the application: it would have ended at the first probe.
+    ASSERT_TRUE(fixture.Process().Running());
+    EXPECT_EQ(0, fixture.Count(AppCreate));
+    EXPECT_EQ(0, fixture.Count(AppForeignMessage));
+    EXPECT_TRUE(IsWindow(fixture.Window(AppPlain)));
+    EXPECT_TRUE(IsWindow(fixture.Window(AppSubclassed)));
+    EXPECT_EQ(topLevelWindows, ThreadWindows(thread).size()); // no probe window is left behind
+}
+
+TEST_F(ProbeRunsNoTargetCodeTest, ParentHearsNothingOfItsChildsProbes) {
+    Probe(AppMdiClient, 1, BST_CHECKED);
+    Probe(AppChild, 30, BST_UNCHECKED);
+    ASSERT_TRUE(WaitProbesDone(AppChild));
+    EXPECT_EQ(0, fixture.Count(AppParentNotify));
+    EXPECT_EQ(0, fixture.Count(AppCreate));
+    EXPECT_TRUE(fixture.Process().Running());
+}
+
+TEST_F(ProbeRunsNoTargetCodeTest, ProbingAnMdiChildMakesNoMdiChild) {
+    LRESULT listed = fixture.Command(AppWindowMenuItems);
+    LRESULT children = fixture.Command(AppMdiChildren);
+    ASSERT_GT(listed, 0);
+    ASSERT_EQ(1, children);
+    Probe(AppMdiClient, 1, BST_CHECKED);
+    Probe(AppMdiChild, 30, BST_UNCHECKED);
+    ASSERT_TRUE(WaitProbesDone(AppMdiChild));
+    // The fixture watches every window made on its thread while the probes run.
+    EXPECT_EQ(0, fixture.Count(AppMdiChildCreated));
+    EXPECT_EQ(0, fixture.Count(AppCreate));
+    EXPECT_EQ(0, fixture.Count(AppForeignMessage));
+    EXPECT_EQ(listed, fixture.Command(AppWindowMenuItems));
+    EXPECT_EQ(children, fixture.Command(AppMdiChildren));
 }
 
 } // namespace

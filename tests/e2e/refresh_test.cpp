@@ -1,8 +1,13 @@
 // The pages as a user reads them while moving over windows of another process whose properties
 // are known, in both number notations.
 #include "res/resource.h"
-#include "tests/fixture/PagesScenarios.h"
-#include "tests/support/PagesSupport.h"
+#include "tests/fixture/PagesProtocol.h"
+#include "tests/support/FixtureDriver.h"
+#include "tests/support/PagesDriver.h"
+#include "tests/support/RemoteControls.h"
+#include "tests/support/TvixDriver.h"
+#include "tests/support/TvixTexts.h"
+#include "tests/support/WindowQueries.h"
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -39,7 +44,7 @@ const Notation notations[] = {
 class RefreshTest : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(fixture.Start("pages_props")); }
-    void TearDown() override { EXPECT_TRUE(CloseTvix(tvix)); }
+    void TearDown() override { EXPECT_TRUE(tvix.Close()); }
     Fixture fixture;
     Tvix tvix;
 };
@@ -99,7 +104,7 @@ TEST_F(RefreshTest, EveryFieldOfTheThreePagesShowsTheWindowUnderTheCursor) {
         EXPECT_TRUE(IsWindowVisible(interfacePage));
         EXPECT_FALSE(IsWindowVisible(GetParent(tvix.Control(IDC_HANDLE))));
         EXPECT_FALSE(IsWindowVisible(GetParent(tvix.Control(IDC_CLASS_NAME))));
-        ASSERT_TRUE(CloseTvix(tvix));
+        ASSERT_TRUE(tvix.Close());
     }
 }
 
@@ -132,7 +137,7 @@ TEST_F(RefreshTest, APopUpLeftOfTheScreenShowsANegativeXAndItsStyleInEitherNotat
         EXPECT_EQ(n.zero, tvix.Text(IDC_EXTRA_WORD));
         EXPECT_EQ("0", tvix.Text(IDC_EXTRA_SIZE));
         EXPECT_EQ(n.zero, tvix.Text(IDC_CLASS_EXTRA_WORD));
-        ASSERT_TRUE(CloseTvix(tvix));
+        ASSERT_TRUE(tvix.Close());
     }
 }
 

@@ -1,7 +1,15 @@
 // Tvix's settings key as a user meets it: every state the key can be found in at start, a key
 // that cannot be written, and settings that survive an exit.
 #include "res/resource.h"
-#include "tests/support/SettingsSupport.h"
+#include "tests/support/BoundedSend.h"
+#include "tests/support/ControlInput.h"
+#include "tests/support/Keyboard.h"
+#include "tests/support/MessageBoxes.h"
+#include "tests/support/OptionsDriver.h"
+#include "tests/support/RemoteControls.h"
+#include "tests/support/TvixDriver.h"
+#include "tests/support/Waiting.h"
+#include "tests/support/WindowQueries.h"
 #include <gtest/gtest.h>
 #include <commctrl.h>
 #include <functional>
@@ -55,19 +63,17 @@ View Look(const Tvix& tvix) {
     // Without the panel the dialog ends above the panel's bottom row.
     view.panelShown =
         WindowRect(tvix.Dialog()).bottom > WindowRect(tvix.Control(IDC_MAXIMIZE)).bottom;
-    PostClick(tvix.Control(IDC_OPTIONS));
-    HWND options = 0;
-    EXPECT_TRUE(WaitFor([&] { return (options = FindOptionsDialog(tvix.Id())) != 0; }));
+    HWND options = OpenOptionsByMessage(tvix);
+    EXPECT_TRUE(options);
     if (!options) return view;
-    view.hotKey = (DWORD)SendBounded(GetDlgItem(options, IDC_OPT_HOTKEY), HKM_GETHOTKEY);
+    view.hotKey = HotKeyShown(options);
     view.frame = IsChecked(options, IDC_OPT_SHOW_FRAME);
     view.spySelf = IsChecked(options, IDC_OPT_SPY_SELF);
     view.notation = IsChecked(options, IDC_OPT_DECIMAL) ? IDC_OPT_DECIMAL
                     : IsChecked(options, IDC_OPT_HEX)   ? IDC_OPT_HEX
                                                         : 0;
     view.language = (int)SendBounded(GetDlgItem(options, IDC_OPT_LANGUAGE), CB_GETCURSEL);
-    PostClick(GetDlgItem(options, IDC_OPT_CANCEL));
-    EXPECT_TRUE(WaitFor([&] { return !IsWindow(options); }));
+    EXPECT_TRUE(PostClickClosing(options, IDC_OPT_CANCEL));
     return view;
 }
 
@@ -84,11 +90,14 @@ void ExpectView(const View& expected, const View& actual) {
 // Values that differ from the built-in ones; an override replaces its name's value, or removes
 // it when made with Missing.
 std::vector<SettingValue> Unusual(const std::vector<SettingValue>& overrides = {}) {
-    std::vector<SettingValue> values = {
-        Dword("Language", 0),          Dword("StartHookHotKey", 0x0376),
-        Dword("SelectionRectFlag", 0), Dword("NoSpyUnderYourself", 0),
-        Dword("DigitOut", 2026),       Dword("SaveSpyState", 1),
-        Dword("ControlWindow", 2),     Dword("PanelButtonState", 0)};
+    std::vector<SettingValue> values = {Dword("Language", 0),
+                                        Dword("StartHookHotKey", 0x0376),
+                                        Dword("SelectionRectFlag", 0),
+                                        Dword("NoSpyUnderYourself", 0),
+                                        Dword("DigitOut", storedDecimal),
+                                        Dword("SaveSpyState", 1),
+                                        Dword("ControlWindow", 2),
+                                        Dword("PanelButtonState", 0)};
     return WithOverrides(values, overrides);
 }
 
@@ -247,7 +256,7 @@ TEST_F(SettingsTest, AKeyThatCannotBeWritten) {
     EXPECT_TRUE(ClickClosing(options, IDC_OPT_CANCEL));
 
     // Every exit shows the write box, and the program then ends normally.
-    ClickExit(tvix);
+    tvix.PressExit();
     ASSERT_TRUE(TakeMessageBox(tvix.Id(), &box));
     ExpectBox(russianWriteError, box, tvix.Id());
     DWORD code = 99;
@@ -277,7 +286,7 @@ TEST_F(SettingsTest, SettingsSurviveAnExit) {
 
     const std::vector<std::pair<const char*, DWORD>> stored = {
         {"Language", 1},           {"StartHookHotKey", 0x0377}, {"SelectionRectFlag", 0},
-        {"NoSpyUnderYourself", 0}, {"DigitOut", 2026},          {"SaveSpyState", 1},
+        {"NoSpyUnderYourself", 0}, {"DigitOut", storedDecimal}, {"SaveSpyState", 1},
         {"ControlWindow", 0},      {"PanelButtonState", 0}};
     for (const auto& value : stored) {
         DWORD v = 99;

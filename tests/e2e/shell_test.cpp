@@ -1,6 +1,14 @@
 // The main dialog as a user meets it: size, place in the Z-order, controls, Hook, About and exit.
 #include "res/resource.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/BoundedSend.h"
+#include "tests/support/Keyboard.h"
+#include "tests/support/MessageBoxes.h"
+#include "tests/support/Mouse.h"
+#include "tests/support/Paths.h"
+#include "tests/support/RemoteControls.h"
+#include "tests/support/TvixDriver.h"
+#include "tests/support/Waiting.h"
+#include "tests/support/WindowQueries.h"
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -24,10 +32,8 @@ POINT CloseBoxPoint(HWND dialog) {
     RECT r = WindowRect(dialog);
     int y = r.top + GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
     for (int x = r.right - 1; x > r.right - 80; --x) {
-        DWORD_PTR hit = 0;
-        SendMessageTimeoutA(dialog, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_ABORTIFHUNG, 1000,
-                            &hit);
-        if (hit == HTCLOSE) return POINT{x - 3, y};
+        if (SendBounded(dialog, WM_NCHITTEST, 0, MAKELPARAM(x, y), 1000) == HTCLOSE)
+            return POINT{x - 3, y};
     }
     return POINT{0, 0};
 }
@@ -89,18 +95,6 @@ TEST_F(ShellTest, MainDialogHasTemplateSizeIsTopmostAndShown) {
     EXPECT_TRUE(IsWindowVisible(dialog));
     EXPECT_TRUE(GetWindowLongA(dialog, GWL_EXSTYLE) & WS_EX_TOPMOST);
     EXPECT_TRUE(GetWindowLongA(dialog, GWL_EXSTYLE) & WS_EX_CONTEXTHELP);
-}
-
-TEST_F(ShellTest, HiddenPanelMakesTheDialog62PixelsShorter) {
-    std::vector<SettingValue> hidden = FullSettings({Dword("PanelButtonState", 0)});
-    ASSERT_TRUE(tvix.Start(&hidden));
-    RECT shorter = WindowRect(tvix.Dialog());
-    ASSERT_TRUE(tvix.ExitWithButton());
-
-    ASSERT_TRUE(tvix.Start());
-    RECT full = WindowRect(tvix.Dialog());
-    EXPECT_EQ(full.right - full.left, shorter.right - shorter.left);
-    EXPECT_EQ((full.bottom - full.top) - 62, shorter.bottom - shorter.top);
 }
 
 TEST_F(ShellTest, EveryControlIsThereWithItsClassAndStyles) {

@@ -1,9 +1,19 @@
-// Spying follows the real cursor across processes: targets, the black frame on screen, freezing.
-#include "hook/TvixHook.h"
+// Spying follows the real cursor across processes: targets, the black frame on screen, freezing,
+// and no frame left behind when Tvix ends.
 #include "res/resource.h"
-#include "tests/fixture/TrackingRoles.h"
-#include "tests/support/FrameSupport.h"
-#include "tests/support/TestSupport.h"
+#include "tests/fixture/TrackingProtocol.h"
+#include "tests/support/BoundedSend.h"
+#include "tests/support/FixtureDriver.h"
+#include "tests/support/FramePoints.h"
+#include "tests/support/HookLibrary.h"
+#include "tests/support/Keyboard.h"
+#include "tests/support/Mouse.h"
+#include "tests/support/RemoteControls.h"
+#include "tests/support/ScreenPixels.h"
+#include "tests/support/TvixDriver.h"
+#include "tests/support/TvixTexts.h"
+#include "tests/support/Waiting.h"
+#include "tests/support/WindowQueries.h"
 #include <commctrl.h>
 #include <gtest/gtest.h>
 #include <tlhelp32.h>
@@ -12,23 +22,6 @@
 using namespace tvixtest;
 
 namespace {
-
-std::string HexText(DWORD value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "0x%lx", (unsigned long)value);
-    return text;
-}
-
-std::string HandleText(HWND window) {
-    return HexText((DWORD)(DWORD_PTR)window);
-}
-
-std::string ColourText(COLORREF c) {
-    char text[64];
-    std::snprintf(text, sizeof text, "R: %d; G: %d; B: %d;", GetRValue(c), GetGValue(c),
-                  GetBValue(c));
-    return text;
-}
 
 bool HookLibraryMappedInto(DWORD processId) {
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, processId);
@@ -41,12 +34,6 @@ bool HookLibraryMappedInto(DWORD processId) {
         found = lstrcmpiA(module.szModule, "TvixHook.dll") == 0;
     CloseHandle(snapshot);
     return found;
-}
-
-bool LatchPushed(const Tvix& tvix, int id) {
-    DWORD_PTR state = 0;
-    SendMessageTimeoutA(tvix.Control(id), BM_GETSTATE, 0, 0, SMTO_ABORTIFHUNG, 2000, &state);
-    return (state & BST_PUSHED) != 0;
 }
 
 // Every test runs Tvix (English, hexadecimal numbers) against the tracking fixture in its own
@@ -68,19 +55,12 @@ class TrackingTest : public ::testing::Test {
     }
     bool Shows(HWND window) const { return Shows(tvix, window); }
 
-    // A point in the left or right colour zone of a zoned window, on its middle line.
-    static POINT ZonePoint(HWND window, bool right) {
-        RECT r = WindowRect(window);
-        LONG w = r.right - r.left;
-        return POINT{right ? r.right - w / 4 : r.left + w / 4, (r.top + r.bottom) / 2};
-    }
-
     void Settle() const { fixture.Command(track::Settle); }
 
     // Moves into a zoned window and waits for its frame. The old frame's erase repaints windows
     // later, in their own process; the second move, after those paints, draws the frame to stay.
     void Enter(HWND window) {
-        POINT left = ZonePoint(window, false), right = ZonePoint(window, true);
+        POINT left = track::ZonePoint(window, false), right = track::ZonePoint(window, true);
         MoveCursor(left.x, left.y);
         ASSERT_TRUE(WaitFor([&] { return Shows(window); })) << HandleText(window);
         Settle();
@@ -95,7 +75,7 @@ class TrackingTest : public ::testing::Test {
     void WaitHandled(HWND window, const std::string& className) {
         ASSERT_TRUE(
             WaitFor([&] { return Shows(window) && tvix.Text(IDC_CLASS_NAME) == className; }));
-        ASSERT_TRUE(tvix.Responsive());
+        ASSERT_TRUE(Answers(tvix.Dialog()));
     }
 };
 
@@ -126,7 +106,7 @@ TEST_F(TrackingTest, MovingWithinOneWindowErasesNothing) {
     fixture.ResetCounts();
     for (int step = 0; step < 3; ++step) {
         for (bool right : {false, true}) {
-            POINT p = ZonePoint(a, right);
+            POINT p = track::ZonePoint(a, right);
             MoveCursor(p.x, p.y + 10 * step);
             COLORREF zone = right ? track::rightZone : track::leftZone;
             ASSERT_TRUE(WaitFor([&] { return tvix.Text(IDC_COLOR) == ColourText(zone); }));
@@ -186,7 +166,7 @@ TEST_F(TrackingTest, EllipticWindowFrameFollowsTheEllipse) {
     ASSERT_TRUE(NoneBlack(outline));
     ASSERT_TRUE(NoneBlack(corners));
 
-    POINT left = ZonePoint(ellipse, false), right = ZonePoint(ellipse, true);
+    POINT left = track::ZonePoint(ellipse, false), right = track::ZonePoint(ellipse, true);
     MoveCursor(left.x, left.y);
     ASSERT_TRUE(WaitFor([&] { return Shows(ellipse); }));
     Settle();
@@ -210,7 +190,7 @@ TEST_F(TrackingTest, FrozenSpyKeepsTheFrameOnItsTarget) {
     // Once the second move's refresh shows, the first move's notification is handled to its end.
     for (int n = 1; n <= 2; ++n) {
         fixture.Command(track::CountUserData, track::PlainA);
-        POINT p = ZonePoint(b, n == 2);
+        POINT p = track::ZonePoint(b, n == 2);
         MoveCursor(p.x, p.y);
         ASSERT_TRUE(WaitFor([&] { return tvix.Text(IDC_USERDATA) == HexText(n); }));
     }
@@ -240,10 +220,10 @@ TEST_P(SpyOwnWindowsTest, NoSpyUnderYourselfDecidesWhetherTheSpyTracksItself) {
     std::vector<COLORREF> aClean = ScreenPixels(FramePoints(ra));
     ASSERT_NO_FATAL_FAILURE(Enter(a));
     std::vector<COLORREF> dialogBefore = ScreenPixels(FramePoints(rd));
-    bool visibleLatched = LatchPushed(tvix, IDC_VISIBLE);
+    bool visibleLatched = IsPushed(tvix.Control(IDC_VISIBLE));
     // The target is not topmost and Tvix's dialog is: a move over the dialog that got through
     // would push Topmost in.
-    const bool topmostLatched = LatchPushed(tvix, IDC_TOPMOST);
+    const bool topmostLatched = IsPushed(tvix.Control(IDC_TOPMOST));
     ASSERT_FALSE(topmostLatched);
 
     HWND hook = tvix.Control(IDC_HOOK);
@@ -264,8 +244,8 @@ TEST_P(SpyOwnWindowsTest, NoSpyUnderYourselfDecidesWhetherTheSpyTracksItself) {
     ASSERT_TRUE(WaitFor([&] { return tvix.Text(IDC_HOOK) == "&Hook"; }));
     EXPECT_TRUE(Shows(a));
     EXPECT_EQ("TrackZoned", tvix.Text(IDC_CLASS_NAME));
-    EXPECT_EQ(visibleLatched, LatchPushed(tvix, IDC_VISIBLE));
-    EXPECT_EQ(topmostLatched, LatchPushed(tvix, IDC_TOPMOST));
+    EXPECT_EQ(visibleLatched, IsPushed(tvix.Control(IDC_VISIBLE)));
+    EXPECT_EQ(topmostLatched, IsPushed(tvix.Control(IDC_TOPMOST)));
     EXPECT_TRUE(AllBlack(FramePoints(ra)));
     EXPECT_TRUE(Unchanged(FramePoints(rd), dialogBefore));
     // The target itself stayed, not only the pages: frozen, a move over another window of its
@@ -335,7 +315,7 @@ TEST_P(TwoCopiesTest, SecondCopyTakesOverAndNeitherCrashesWhenTheOtherExits) {
     ASSERT_TRUE(second.StartEnglish());
     HWND a = W(track::PlainA), b = W(track::PlainB);
 
-    POINT p = ZonePoint(a, false);
+    POINT p = track::ZonePoint(a, false);
     MoveCursor(p.x, p.y);
     ASSERT_TRUE(WaitFor([&] { return Shows(second, a); }));
     EXPECT_FALSE(Shows(first, a)) << "the first copy hears nothing more";
@@ -351,12 +331,12 @@ TEST_P(TwoCopiesTest, SecondCopyTakesOverAndNeitherCrashesWhenTheOtherExits) {
     // Moves must harm nobody. The first copy's notifications went to the second's dialog, so it
     // stays without them; the second copy keeps its own hooks when the first one leaves.
     for (bool right : {false, true}) {
-        POINT q = ZonePoint(b, right);
+        POINT q = track::ZonePoint(b, right);
         MoveCursor(q.x, q.y);
     }
     if (firstExitsFirst) EXPECT_TRUE(WaitFor([&] { return Shows(second, b); }));
     EXPECT_FALSE(Shows(first, b));
-    EXPECT_TRUE(staying.Responsive());
+    EXPECT_TRUE(Answers(staying.Dialog()));
     EXPECT_TRUE(fixture.Process().Running());
     ASSERT_TRUE(staying.Process().Running());
     PostMessageA(staying.Dialog(), WM_CLOSE, 0, 0);
@@ -395,14 +375,14 @@ TEST_F(TrackingTest, NotificationForAWindowThatIsGoneDrawsNothing) {
     for (const Case& c : {Case{"a destroyed window", gone}, Case{"no window", HWND(0)}}) {
         SCOPED_TRACE(c.what);
         ASSERT_NO_FATAL_FAILURE(Enter(a));
-        ASSERT_TRUE(LatchPushed(tvix, IDC_VISIBLE));
+        ASSERT_TRUE(IsPushed(tvix.Control(IDC_VISIBLE)));
         // As the hook posts it when the window dies between the post and its handling.
-        PostMessageA(tvix.Dialog(), WM_HOOKNOTIFY, (WPARAM)c.window, WM_MOUSEMOVE);
+        PostHookNotify(tvix.Dialog(), c.window);
         ASSERT_NO_FATAL_FAILURE(WaitHandled(c.window, ""));
         EXPECT_TRUE(WaitFor([&] { return Unchanged(FramePoints(ra), aClean); }))
             << "the old frame is erased";
         EXPECT_TRUE(Unchanged(FramePoints(rg), place)) << "nothing is drawn";
-        EXPECT_FALSE(LatchPushed(tvix, IDC_VISIBLE));
+        EXPECT_FALSE(IsPushed(tvix.Control(IDC_VISIBLE)));
     }
 
     // A window that dies on the very move the hook reports.
@@ -411,8 +391,66 @@ TEST_F(TrackingTest, NotificationForAWindowThatIsGoneDrawsNothing) {
     MoveCursorTo(doomed);
     EXPECT_TRUE(WaitFor([&] { return !IsWindow(doomed); }));
     EXPECT_EQ(1, fixture.Count(track::moveCounter + track::Doomed));
-    EXPECT_TRUE(tvix.Responsive());
+    EXPECT_TRUE(Answers(tvix.Dialog()));
     ASSERT_NO_FATAL_FAILURE(Enter(W(track::PlainB)));
+}
+
+// ---- No frame left behind at exit ----------------------------------------------------------
+
+// Tvix against the track_exit scenario, whose windows count the probes of every refresh.
+class ExitFrameTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(fixture.Start("track_exit")); }
+
+    // Spies on the window until it has seen the probes of this many refreshes, and Tvix is done.
+    void Hover(int role, LONG probes) {
+        const int counter = track::probeCounter + role;
+        ASSERT_GE(HoverUntilCounted(fixture, CenterOf(fixture.Window(role)), counter, probes),
+                  probes);
+        ASSERT_TRUE(WaitCounterRests(fixture, counter));
+    }
+
+    Fixture fixture;
+    Tvix tvix;
+};
+
+TEST_F(ExitFrameTest, ExitRemovesTheFrameFromTheLastTargetsBorders) {
+    ASSERT_TRUE(tvix.StartEnglish());
+    std::vector<POINT> border = MidEdgePoints(WindowRect(fixture.Window(track::Framed)));
+    ASSERT_EQ(0, CountBlack(border));
+
+    ASSERT_NO_FATAL_FAILURE(Hover(track::Framed, 3));
+    ASSERT_TRUE(WaitFor([&] { return CountBlack(border) == 4; })) << CountBlack(border);
+
+    ASSERT_TRUE(tvix.ExitWithButton());
+    EXPECT_TRUE(WaitFor([&] { return CountBlack(border) == 0; }, 3000)) << CountBlack(border);
+    // The frame went with Tvix's own repaint: the framed window did not become active.
+    EXPECT_NE(fixture.Window(track::Framed), GetForegroundWindow());
+}
+
+// A wheel notification retargets without moving the record of the framed window; frozen after
+// it, Tvix frames the new target, and that frame must go at exit too. (Under Wine the exit happens
+// to repaint that window even without Tvix's redraw, so here this guards the outcome only.)
+TEST_F(ExitFrameTest, ExitRemovesTheFrameFromATargetReachedByTheWheel) {
+    const DWORD ctrlShiftF8 = MAKEWORD(VK_F8, HOTKEYF_CONTROL | HOTKEYF_SHIFT);
+    ASSERT_TRUE(tvix.StartEnglish({Dword("StartHookHotKey", ctrlShiftF8)}));
+    HWND wheeled = fixture.Window(track::ExitMain);
+    std::vector<POINT> framedBorder = MidEdgePoints(WindowRect(fixture.Window(track::Framed)));
+    std::vector<POINT> wheelBorder = MidEdgePoints(WindowRect(wheeled));
+    ASSERT_NO_FATAL_FAILURE(Hover(track::Framed, 1));
+    ASSERT_TRUE(WaitFor([&] { return CountBlack(framedBorder) == 4; }));
+
+    PostHookNotify(tvix.Dialog(), wheeled, WM_MOUSEWHEEL);
+    ASSERT_TRUE(WaitFor([&] { return CountBlack(framedBorder) == 0; }));
+    // Frozen by the hot key, so that the cursor stays where it is.
+    PressKeys({VK_CONTROL, VK_SHIFT, VK_F8});
+    ASSERT_TRUE(WaitFor([&] { return tvix.Text(IDC_HOOK) == "&Hook"; })) << tvix.Text(IDC_HOOK);
+    PostHookNotify(tvix.Dialog(), wheeled);
+    ASSERT_TRUE(WaitFor([&] { return CountBlack(wheelBorder) == 4; })) << CountBlack(wheelBorder);
+
+    ASSERT_TRUE(tvix.ExitWithButton());
+    EXPECT_TRUE(WaitFor([&] { return CountBlack(wheelBorder) == 0; }, 3000))
+        << CountBlack(wheelBorder);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The bounded calls on a window whose thread has stopped: they return at once, a hung window
 // holds no more than one helper thread per setting, and it ends with the last value asked for.
 #include "win32/BoundedCalls.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/Waiting.h"
 #include <gtest/gtest.h>
 #include <tlhelp32.h>
 #include <thread>

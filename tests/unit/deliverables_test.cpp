@@ -1,6 +1,6 @@
 // The two deliverables as files: what TvixHook.dll exports and imports, its shared section, and
 // what Tvix.exe needs at load time.
-#include "tests/support/TestSupport.h"
+#include "tests/support/Paths.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <fstream>
@@ -86,7 +86,7 @@ class PortableExecutable {
 };
 
 std::string BinFile(const char* name) {
-    return tvixtest::TestDirectory() + "\\..\\bin\\" + name;
+    return tvixtest::BinDirectory() + "\\" + name;
 }
 
 TEST(TvixHookDll, ExportsTheFourPlainNamesAndImportsOnlyUser32AndKernel32) {

@@ -1,7 +1,7 @@
 // The exported mouse hook called directly and from a real hook chain: what it posts, what it passes
 // on.
 #include "hook/TvixHook.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/WindowQueries.h"
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -14,11 +14,7 @@ struct Target {
     HWND window, group, button, cover, covered;
 };
 
-POINT CenterOf(HWND w) {
-    RECT r;
-    GetWindowRect(w, &r);
-    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
+using tvixtest::CenterOf;
 
 class MouseHookTest : public ::testing::Test {
   protected:

@@ -2,8 +2,9 @@
 // buffer, the access each helper asks for, and windows that are gone.
 #include "win32/RemoteMemory.h"
 #include "tests/fixture/ProbeProtocol.h"
-#include "tests/support/ProbeSupport.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/FixtureDriver.h"
+#include "tests/support/RemoteMemory.h"
+#include "tests/support/WindowQueries.h"
 #include <gtest/gtest.h>
 
 using namespace tvixtest;

@@ -1,7 +1,8 @@
 // The selection frame on the test's own windows: its pixels, its shape, its release of GDI objects.
 #include "core/SelectionFrame.h"
-#include "tests/support/FrameSupport.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/FramePoints.h"
+#include "tests/support/ScreenPixels.h"
+#include "tests/support/WindowQueries.h"
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -10,12 +11,6 @@ using namespace tvixtest;
 namespace {
 
 const char plainClass[] = "SelectionFramePlain";
-
-RECT RectOf(HWND w) {
-    RECT r = {};
-    GetWindowRect(w, &r);
-    return r;
-}
 
 // Points one pixel outside the rectangle, which the frame must not reach.
 std::vector<POINT> OutsidePoints(RECT r) {
@@ -76,7 +71,7 @@ class SelectionFrameTest : public ::testing::Test {
 };
 
 TEST_F(SelectionFrameTest, ChildGetsABlackFivePixelBorderAndNothingElse) {
-    RECT r = RectOf(child);
+    RECT r = WindowRect(child);
     std::vector<COLORREF> inside = ScreenPixels(InsideFramePoints(r));
     std::vector<COLORREF> outside = ScreenPixels(OutsidePoints(r));
     ASSERT_TRUE(NoneBlack(InsideFramePoints(r)));
@@ -99,7 +94,7 @@ TEST_F(SelectionFrameTest, ChildGetsABlackFivePixelBorderAndNothingElse) {
 TEST_F(SelectionFrameTest, TopLevelWindowIsFramedOverItsCaptionAndBorders) {
     HWND captioned = Make(WS_EX_TOPMOST, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 520, 560, 300, 200, 0);
     PaintNow(captioned);
-    RECT r = RectOf(captioned);
+    RECT r = WindowRect(captioned);
     std::vector<COLORREF> outside = ScreenPixels(OutsidePoints(r));
 
     Draw(captioned);
@@ -114,7 +109,7 @@ TEST_F(SelectionFrameTest, WindowRegionShapesTheFrame) {
     SetWindowRgn(round, CreateEllipticRgn(0, 0, 300, 200), TRUE);
     ShowWindow(child, SW_HIDE);
     PaintNow(top);
-    RECT r = RectOf(round);
+    RECT r = WindowRect(round);
     LONG midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
     // On the outline, at its ends and half-way round; the rectangle's corners lie outside it.
     std::vector<POINT> outline = {{r.left + 2, midY},      {r.right - 3, midY},
@@ -160,13 +155,13 @@ TEST_F(SelectionFrameTest, ManyCallsReleaseTheirDeviceContextBrushAndRegion) {
     if (dc) ReleaseDC(child, dc);
     DeleteObject(region);
     DeleteObject(brush);
-    EXPECT_TRUE(AllBlack(FramePoints(RectOf(child))));
+    EXPECT_TRUE(AllBlack(FramePoints(WindowRect(child))));
 }
 
 // A handle that is not a window has no rectangle: nothing is drawn, anywhere.
 TEST_F(SelectionFrameTest, HandleThatIsNoWindowDrawsNothing) {
     HWND gone = Make(0, WS_CHILD | WS_VISIBLE, 270, 50, 100, 100, top);
-    RECT goneRect = RectOf(gone);
+    RECT goneRect = WindowRect(gone);
     DestroyWindow(gone);
     // The screen's own edges, for the null handle, whose device context would be the screen's.
     HWND corner = Make(WS_EX_TOPMOST, WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, 0);

@@ -3,7 +3,9 @@
 #include "settings/LanguageTables.h"
 #include "settings/SettingsStore.h"
 #include "settings/StoreErrorBox.h"
-#include "tests/support/SettingsSupport.h"
+#include "tests/support/MessageBoxes.h"
+#include "tests/support/SettingsKey.h"
+#include "tests/support/TvixTexts.h"
 #include <gtest/gtest.h>
 
 using namespace tvixtest;

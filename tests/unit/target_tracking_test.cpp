@@ -5,11 +5,12 @@
 #include "pages/InfoPages.h"
 #include "panel/Panel.h"
 #include "res/resource.h"
-#include "tests/support/FrameSupport.h"
+#include "tests/support/FramePoints.h"
 #include "tests/unit/ProgramPages.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/TvixTexts.h"
+#include "tests/support/Waiting.h"
+#include "tests/support/WindowQueries.h"
 #include <gtest/gtest.h>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -32,12 +33,6 @@ bool FramedInItsPixels(HWND w) {
 
 bool Pushed(HWND button) {
     return (SendMessageA(button, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
-}
-
-std::string HandleText(HWND window) {
-    char text[32];
-    std::snprintf(text, sizeof text, "0x%lx", (unsigned long)(DWORD_PTR)window);
-    return text;
 }
 
 class TargetTrackingTest : public ::testing::Test {

@@ -1,6 +1,6 @@
 // The dialog templates, icon and manifest compiled into Tvix.exe, read back from its resources.
 #include "res/resource.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/Paths.h"
 #include <algorithm>
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -151,6 +151,8 @@ struct ExpectedTemplate {
     std::vector<Control> controls;
 };
 
+// The control identifiers are written out as numbers, not taken from res/resource.h: the table
+// pins the templates, so a control renumbered in both the header and the .rc file fails here.
 const ExpectedTemplate expectedTemplates[] = {
     {IDD_MAIN,
      WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,

@@ -1,6 +1,6 @@
 // The window the spy shows for a screen point, on real windows: the descent and the sibling scan.
 #include "hook/WindowAtPoint.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/WindowQueries.h"
 #include <gtest/gtest.h>
 #include <vector>
 

@@ -1,5 +1,5 @@
-// Reading the selection frame off the screen: sample points along a window's edges and their
-// pixels.
+// Where the selection frame lies on a window's rectangle: the sample points that tell whether it
+// is drawn, and the ones it must leave alone.
 #pragma once
 
 #include <windows.h>
@@ -14,12 +14,7 @@ std::vector<POINT> EdgePoints(const RECT& r, int depth);
 std::vector<POINT> FramePoints(const RECT& r);
 // The points just inside such a frame (depth 5), which it must leave alone.
 std::vector<POINT> InsideFramePoints(const RECT& r);
-
-std::vector<COLORREF> ScreenPixels(const std::vector<POINT>& points);
-bool AllBlack(const std::vector<POINT>& points);
-// True when every point shows the colour it showed in the snapshot.
-bool Unchanged(const std::vector<POINT>& points, const std::vector<COLORREF>& snapshot);
-// True when no point shows black.
-bool NoneBlack(const std::vector<POINT>& points);
+// The middle of each of the four edges, two pixels in, on such a frame: left, right, top, bottom.
+std::vector<POINT> MidEdgePoints(const RECT& r);
 
 } // namespace tvixtest

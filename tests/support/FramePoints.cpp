@@ -1,5 +1,5 @@
-// Implementation of the frame-reading helpers.
-#include "FrameSupport.h"
+// Implementation of the frame's sample points.
+#include "FramePoints.h"
 
 namespace tvixtest {
 
@@ -24,29 +24,9 @@ std::vector<POINT> InsideFramePoints(const RECT& r) {
     return EdgePoints(r, 5);
 }
 
-std::vector<COLORREF> ScreenPixels(const std::vector<POINT>& points) {
-    std::vector<COLORREF> colours;
-    HDC screen = GetDC(0);
-    for (const POINT& p : points)
-        colours.push_back(GetPixel(screen, p.x, p.y));
-    ReleaseDC(0, screen);
-    return colours;
-}
-
-bool AllBlack(const std::vector<POINT>& points) {
-    for (COLORREF c : ScreenPixels(points))
-        if (c != RGB(0, 0, 0)) return false;
-    return true;
-}
-
-bool Unchanged(const std::vector<POINT>& points, const std::vector<COLORREF>& snapshot) {
-    return ScreenPixels(points) == snapshot;
-}
-
-bool NoneBlack(const std::vector<POINT>& points) {
-    for (COLORREF c : ScreenPixels(points))
-        if (c == RGB(0, 0, 0)) return false;
-    return true;
+std::vector<POINT> MidEdgePoints(const RECT& r) {
+    LONG x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    return {{r.left + 2, y}, {r.right - 3, y}, {x, r.top + 2}, {x, r.bottom - 3}};
 }
 
 } // namespace tvixtest

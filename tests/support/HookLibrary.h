@@ -1,0 +1,38 @@
+// TvixHook.dll as a driver uses it: its probe's responder set on a thread, its subclass probe sent
+// by hand, and the notification its mouse hook posts to Tvix.
+#pragma once
+
+#include "win32/Handles.h"
+#include <windows.h>
+
+namespace tvixtest {
+
+// The number both deliverables register for the probe message.
+UINT ProbeMessage();
+
+// TvixHook.dll loaded into the driver with the probe's responder set on one thread, as Tvix sets
+// it on a thread it probes. Removed and unloaded when the object goes.
+class InstalledResponder {
+  public:
+    InstalledResponder() = default;
+    ~InstalledResponder();
+    InstalledResponder(const InstalledResponder&) = delete;
+    InstalledResponder& operator=(const InstalledResponder&) = delete;
+    bool Install(DWORD thread);
+
+  private:
+    HMODULE library_ = 0;
+    HookHandle hook_; // removed before the library is unloaded
+};
+
+// Sends the probe with this lParam and then the WM_NULL fence, both bounded; true when both
+// completed, so whatever the responder does for this probe is done.
+bool SendProbe(HWND window, LPARAM slot, UINT timeoutMs = 2000);
+// The sender's side done by the driver: a slot holding `initial` placed with VirtualAllocEx in the
+// window's process, the probe and the fence, the read-back and the release.
+bool ProbeFromDriver(HANDLE process, HWND window, LONG initial, LONG* answer);
+
+// Posts what the mouse hook posts for a mouse message over `window` (0: over no window).
+void PostHookNotify(HWND dialog, HWND window, UINT mouseMessage = WM_MOUSEMOVE);
+
+} // namespace tvixtest
