@@ -1,36 +1,48 @@
 #!/usr/bin/env bash
 # Runs a command under Wine with the build folder's private prefix, on a fresh Xvfb display and
 # inside one Wine virtual desktop; Xvfb and the wine server are always torn down afterwards.
-#   scripts/with-wine.sh [--build DIR] COMMAND [ARGS...]
+#   scripts/with-wine.sh [--build DIR] [--dpi N] COMMAND [ARGS...]
+# --dpi runs in a prefix of its own whose display has N dots per inch (96 without it); a rig may
+# be started inside another, for example by a test of the suite.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 build="$here/../build"
-if [ "${1:-}" = "--build" ]; then build=$2; shift 2; fi
+dpi=96
+while true; do
+    case "${1:-}" in
+    --build) build=$2; shift 2 ;;
+    --dpi) dpi=$2; shift 2 ;;
+    *) break ;;
+    esac
+done
 mkdir -p "$build"
 build=$(cd "$build" && pwd)
 
-export WINEPREFIX="$build/wineprefix"
+prefix_name=wineprefix
+[ "$dpi" != 96 ] && prefix_name="wineprefix-dpi$dpi"
+export WINEPREFIX="$build/$prefix_name"
 export WINEARCH=win32
 export WINEDEBUG=${WINEDEBUG:--all}
 # No Mono or Gecko download prompts in a fresh prefix.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
 xvfb_pid=""
+display_file="$build/.xvfb-display-$prefix_name-$$"
 cleanup() {
     wineserver -k >/dev/null 2>&1 || true
     if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" >/dev/null 2>&1 || true; wait "$xvfb_pid" 2>/dev/null || true; fi
-    rm -f "$build/.xvfb-display"
+    rm -f "$display_file"
 }
 trap cleanup EXIT INT TERM
 
 if [ "${TVIX_USE_DISPLAY:-0}" != 1 ] || [ -z "${DISPLAY:-}" ]; then
     # -displayfd picks a free display number and reports it once the server is ready.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$build/.xvfb-display" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
     xvfb_pid=$!
-    for _ in $(seq 100); do [ -s "$build/.xvfb-display" ] && break; sleep 0.1; done
-    [ -s "$build/.xvfb-display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-    export DISPLAY=":$(cat "$build/.xvfb-display")"
+    for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+    [ -s "$display_file" ] || { echo "Xvfb did not start" >&2; exit 1; }
+    export DISPLAY=":$(cat "$display_file")"
 fi
 
 if [ ! -f "$WINEPREFIX/.tvix-ready" ]; then
@@ -40,6 +52,13 @@ if [ ! -f "$WINEPREFIX/.tvix-ready" ]; then
     # keeps one Z-order, as Windows does.
     wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
     wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f >/dev/null 2>&1
+    # The display's DPI is read when the desktop starts, so it is set before the first one.
+    if [ "$dpi" != 96 ]; then
+        for key in 'HKCU\Control Panel\Desktop' \
+                   'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
+            wine reg add "$key" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+        done
+    fi
     wineserver -w
     touch "$WINEPREFIX/.tvix-ready"
 fi
