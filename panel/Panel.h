@@ -10,8 +10,8 @@
 void TakeOverPanelButtons(HWND mainDlg, const TrackingState& tracking, DWORD panelShown);
 // 1 while the panel strip is shown.
 DWORD PanelShown();
-// The height the strip takes at the bottom of the main dialog.
-int PanelStripHeight();
+// The height in pixels the strip takes at the bottom of the main dialog at its DPI now.
+int PanelStripHeight(HWND mainDlg);
 // Reads the target's topmost, visible and enabled states into the three latched buttons.
 void ShowTargetLatches(HWND target);
 // Shows the Panel button's flag again if it has the focus (a system command may have left it

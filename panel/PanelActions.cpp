@@ -6,8 +6,9 @@
 
 namespace {
 
-// Not converted from dialog units: the strip is this many pixels.
-const int panelHeight = 62;
+// The strip is the bottom 38 dialog units of the main dialog's template, where the panel's two
+// rows lie; in pixels it follows the dialog's font at the DPI the dialog has now: 62 at 96 DPI.
+const int panelStripDialogUnits = 38;
 
 HWND mainDialog;
 const TrackingState* tracked;
@@ -31,14 +32,18 @@ HWND GetControlledWindow() {
     return Target();
 }
 
-int PanelStripHeight() {
-    return panelHeight;
+int PanelStripHeight(HWND mainDlg) {
+    RECT strip = {0, 0, 0, panelStripDialogUnits};
+    MapDialogRect(mainDlg, &strip);
+    return strip.bottom;
 }
 
 void ResizeForPanel(DWORD shown) {
     RECT r;
     GetWindowRect(mainDialog, &r);
-    int strip = PanelStripHeight();
+    // Measured now, not once: the dialog is laid out afresh when it moves to a monitor of
+    // another DPI.
+    int strip = PanelStripHeight(mainDialog);
     r.bottom += shown == 1 ? strip : -strip;
     SetWindowPos(mainDialog, HWND_TOPMOST, 0, 0, r.right - r.left, r.bottom - r.top,
                  SWP_SHOWWINDOW | SWP_NOMOVE);
