@@ -1,4 +1,5 @@
-// The dialog templates, icon and manifest compiled into Tvix.exe, read back from its resources.
+// The dialog templates, icon and manifest compiled into Tvix.exe, read back from its resources
+// and, for the manifest, as Windows reads it.
 #include "res/resource.h"
 #include "tests/support/Paths.h"
 #include <algorithm>
@@ -370,7 +371,7 @@ TEST_F(TvixResources, IconIsOne32x32ImageWith8BitsPerPixel) {
     EXPECT_GE(std::count(used.begin(), used.end(), true), 4);
 }
 
-TEST_F(TvixResources, ManifestAsksForCommonControls6) {
+TEST_F(TvixResources, ManifestAsksForCommonControls6AndSaysWhatTvixIs) {
     DWORD size = 0;
     const BYTE* data = Resource(MAKEINTRESOURCEA(24), MAKEINTRESOURCEA(1), &size);
     ASSERT_TRUE(data);
@@ -378,13 +379,106 @@ TEST_F(TvixResources, ManifestAsksForCommonControls6) {
     const char* expected[] = {
         "<assemblyIdentity version=\"1.0.0.0\" processorArchitecture=\"X86\" name=\"Tvix\" "
         "type=\"win32\"/>",
-        "<description>Your application description here.</description>",
         "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\" "
         "processorArchitecture=\"X86\" "
         "publicKeyToken=\"6595b64144ccf1df\" language=\"*\"",
     };
     for (const char* part : expected)
         EXPECT_NE(std::string::npos, manifest.find(part)) << part;
+
+    const std::string open = "<description>", close = "</description>";
+    size_t start = manifest.find(open);
+    ASSERT_NE(std::string::npos, start);
+    start += open.size();
+    std::string description = manifest.substr(start, manifest.find(close, start) - start);
+    EXPECT_NE(std::string::npos, description.find("window spy")) << description;
+    EXPECT_EQ(std::string::npos, manifest.find("Your application description here"));
+}
+
+// The manifest as Windows reads it: an activation context made from Tvix.exe's resource.
+class TvixActivationContext : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string path = tvixtest::TvixExePath();
+        std::wstring widePath(path.begin(), path.end());
+        ACTCTXW request = {};
+        request.cbSize = sizeof request;
+        request.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+        request.lpSource = widePath.c_str();
+        request.lpResourceName = MAKEINTRESOURCEW(1);
+        context_ = CreateActCtxW(&request);
+        ASSERT_NE(INVALID_HANDLE_VALUE, context_) << GetLastError();
+    }
+    void TearDown() override {
+        if (context_ != INVALID_HANDLE_VALUE) ReleaseActCtx(context_);
+    }
+
+    std::wstring Setting(const wchar_t* nameSpace, const wchar_t* name) const {
+        wchar_t value[256] = L"";
+        SIZE_T written = 0;
+        if (!QueryActCtxSettingsW(0, context_, nameSpace, name, value, 256, &written)) return L"";
+        return value;
+    }
+
+    std::vector<BYTE> Information(ULONG infoClass) const {
+        std::vector<BYTE> buffer(4096);
+        SIZE_T written = 0;
+        if (!QueryActCtxW(0, context_, nullptr, infoClass, buffer.data(), buffer.size(), &written))
+            return {};
+        buffer.resize(written);
+        return buffer;
+    }
+
+    HANDLE context_ = INVALID_HANDLE_VALUE;
+};
+
+std::string GuidText(const GUID& g) {
+    char text[40];
+    wsprintfA(text, "{%08lx-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x}", g.Data1, g.Data2,
+              g.Data3, g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5],
+              g.Data4[6], g.Data4[7]);
+    return text;
+}
+
+TEST_F(TvixActivationContext, DeclaresPerMonitorV2AwarenessWithTheOlderFormAsFallback) {
+    // Windows 10 1703 on takes the first form it knows of the list; 8.1 and older read dpiAware.
+    EXPECT_EQ(L"PerMonitorV2, PerMonitor",
+              Setting(L"http://schemas.microsoft.com/SMI/2016/WindowsSettings", L"dpiAwareness"));
+    EXPECT_EQ(L"true/pm",
+              Setting(L"http://schemas.microsoft.com/SMI/2005/WindowsSettings", L"dpiAware"));
+}
+
+TEST_F(TvixActivationContext, SupportsWindowsVistaTo11AndRunsAsTheUser) {
+    std::vector<BYTE> info = Information(CompatibilityInformationInActivationContext);
+    ASSERT_GE(info.size(), sizeof(DWORD));
+    DWORD count;
+    memcpy(&count, info.data(), sizeof count);
+    // Windows 10 1903 on adds a 64-bit field to each element, which then start 8-aligned.
+    size_t offset = sizeof(DWORD), stride = sizeof(COMPATIBILITY_CONTEXT_ELEMENT);
+    if (count && info.size() == 8 + count * 32) offset = 8, stride = 32;
+    ASSERT_EQ(offset + count * stride, info.size());
+    std::vector<std::string> systems;
+    for (DWORD i = 0; i < count; ++i) {
+        COMPATIBILITY_CONTEXT_ELEMENT element;
+        memcpy(&element, info.data() + offset + i * stride, sizeof element);
+        EXPECT_EQ(ACTCTX_COMPATIBILITY_ELEMENT_TYPE_OS, element.Type);
+        systems.push_back(GuidText(element.Id));
+    }
+    const std::vector<std::string> expected = {
+        "{e2011457-1546-43c5-a5fe-008deee3d3f0}", // Vista
+        "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", // 7
+        "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}", // 8
+        "{1f676c76-80e1-4239-95bb-83d0f6d0da78}", // 8.1
+        "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}", // 10 and 11
+    };
+    EXPECT_EQ(expected, systems);
+
+    info = Information(RunlevelInformationInActivationContext);
+    ASSERT_EQ(sizeof(ACTIVATION_CONTEXT_RUN_LEVEL_INFORMATION), info.size());
+    ACTIVATION_CONTEXT_RUN_LEVEL_INFORMATION runLevel;
+    memcpy(&runLevel, info.data(), sizeof runLevel);
+    EXPECT_EQ(ACTCTX_RUN_LEVEL_AS_INVOKER, runLevel.RunLevel);
+    EXPECT_EQ(0u, runLevel.UiAccess);
 }
 
 } // namespace
