@@ -1,5 +1,5 @@
-// The two deliverables as files: what TvixHook.dll exports and imports, its shared section, and
-// what Tvix.exe needs at load time.
+// The two deliverables as files: what TvixHook.dll exports and imports, its shared section, what
+// Tvix.exe needs at load time, and the version both carry.
 #include "tests/support/Paths.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -136,6 +136,81 @@ TEST(TvixExe, IsAGuiProgramImportingTheTwoHookFunctionsAndNoMingwRuntime) {
         }
     }
     EXPECT_TRUE(hookFound);
+}
+
+// What Explorer's Properties and inventory tools read from a file: its version resource.
+struct VersionInfo {
+    bool found = false;
+    VS_FIXEDFILEINFO fixed = {};
+    std::vector<std::pair<WORD, WORD>> translations; // language, code page
+    std::vector<BYTE> data;
+
+    explicit VersionInfo(const std::string& path) {
+        DWORD ignored = 0;
+        DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
+        if (!size) return;
+        data.resize(size);
+        if (!GetFileVersionInfoA(path.c_str(), 0, size, data.data())) return;
+        void* block = nullptr;
+        UINT length = 0;
+        if (!VerQueryValueA(data.data(), "\\", &block, &length) || length < sizeof fixed) return;
+        memcpy(&fixed, block, sizeof fixed);
+        if (VerQueryValueA(data.data(), "\\VarFileInfo\\Translation", &block, &length))
+            for (UINT i = 0; i + 4 <= length; i += 4) {
+                WORD pair[2];
+                memcpy(pair, static_cast<BYTE*>(block) + i, sizeof pair);
+                translations.emplace_back(pair[0], pair[1]);
+            }
+        found = true;
+    }
+
+    // A string of the first translation, as Explorer shows it.
+    std::string String(const char* name) const {
+        if (translations.empty()) return "";
+        char path[128];
+        wsprintfA(path, "\\StringFileInfo\\%04x%04x\\%s", translations[0].first,
+                  translations[0].second, name);
+        void* value = nullptr;
+        UINT length = 0;
+        if (!VerQueryValueA(const_cast<BYTE*>(data.data()), path, &value, &length) || !length)
+            return "";
+        return static_cast<const char*>(value);
+    }
+};
+
+TEST(Deliverables, BothCarryVersion202WithTheirNamesAndTheCompanyOfTheSettingsKey) {
+    struct Expected {
+        const char* file;
+        DWORD fileType;
+        const char* description; // a word the description has
+    };
+    const Expected files[] = {
+        {"Tvix.exe", VFT_APP, "spy"},
+        {"TvixHook.dll", VFT_DLL, "hook"},
+    };
+    for (const Expected& e : files) {
+        SCOPED_TRACE(e.file);
+        VersionInfo info(BinFile(e.file));
+        ASSERT_TRUE(info.found);
+        EXPECT_EQ(VS_FFI_SIGNATURE, info.fixed.dwSignature);
+        // 2.2.0.0: 2.02 read as major 2, minor 2.
+        EXPECT_EQ(MAKELONG(2, 2), info.fixed.dwFileVersionMS);
+        EXPECT_EQ(0u, info.fixed.dwFileVersionLS);
+        EXPECT_EQ(MAKELONG(2, 2), info.fixed.dwProductVersionMS);
+        EXPECT_EQ(0u, info.fixed.dwProductVersionLS);
+        EXPECT_EQ(0u, info.fixed.dwFileFlags & info.fixed.dwFileFlagsMask) << "no debug or patch";
+        EXPECT_EQ(e.fileType, info.fixed.dwFileType);
+        ASSERT_EQ(1u, info.translations.size());
+        EXPECT_EQ(0x0409, info.translations[0].first); // English (United States)
+        EXPECT_EQ(1200, info.translations[0].second);  // Unicode
+        EXPECT_EQ("2.02", info.String("FileVersion"));
+        EXPECT_EQ("2.02", info.String("ProductVersion"));
+        EXPECT_EQ("Tarvix", info.String("ProductName"));
+        EXPECT_EQ("Morvo", info.String("CompanyName")); // HKCU\Software\Morvo\Tarvix
+        EXPECT_EQ(e.file, info.String("OriginalFilename"));
+        EXPECT_NE(std::string::npos, info.String("FileDescription").find(e.description))
+            << info.String("FileDescription");
+    }
 }
 
 } // namespace
