@@ -1,8 +1,11 @@
 // Draws the selection frame straight into a window's device context, following its region.
 #include "SelectionFrame.h"
+#include "win32/DpiAwareness.h"
 #include "win32/Handles.h"
 
 void DrawSelectionFrame(HWND window) {
+    // The rectangle and the region in the pixels of the window's own device context.
+    ThreadDpiAwareness dpi = TakeWindowDpiAwareness(window);
     RECT rect;
     // No rectangle, no frame: a stale handle draws nothing.
     if (!GetWindowRect(window, &rect)) return;

@@ -5,6 +5,7 @@
 #include "SubclassQuery.h"
 #include "res/resource.h"
 #include "win32/BoundedCalls.h"
+#include "win32/DpiAwareness.h"
 #include "win32/Handles.h"
 #include <cstring>
 #include <cwchar>
@@ -90,7 +91,11 @@ bool ShowTargetText(HWND page, HWND target) {
     return answered;
 }
 
-void ShowColourUnderCursor(HWND page, HWND target, const RECT& window) {
+void ShowColourUnderCursor(HWND page, HWND target) {
+    // The cursor and the window's place in the pixels of the window's own device context.
+    ThreadDpiAwareness dpi = TakeWindowDpiAwareness(target);
+    RECT window = {0, 0, 0, 0};
+    GetWindowRect(target, &window);
     WindowDc dc = TakeWindowDc(target);
     POINT cursor = {0, 0};
     GetCursorPos(&cursor);
@@ -124,7 +129,7 @@ void RefreshInterfacePage(HWND page, const WINDOWINFO& info) {
     UpdateStyleWord(GetDlgItem(page, IDC_EXSTYLE_LIST), ExStyleTable, exStyleCount, info.dwExStyle);
 }
 
-void RefreshInsidePage(HWND page, HWND target, const WINDOWINFO& info, bool targetAnswers) {
+void RefreshInsidePage(HWND page, HWND target, bool targetAnswers) {
     ShowNumber(page, IDC_HANDLE, (DWORD)(DWORD_PTR)target);
     ShowNumber(page, IDC_WNDPROC, (DWORD)GetWindowLongA(target, GWL_WNDPROC));
     DWORD process = 0;
@@ -134,7 +139,7 @@ void RefreshInsidePage(HWND page, HWND target, const WINDOWINFO& info, bool targ
     ShowNumber(page, IDC_USERDATA, (DWORD)GetWindowLongA(target, GWL_USERDATA));
     ShowNumber(page, IDC_EXTRA_WORD, (DWORD)GetWindowLongA(target, 0));
     ShowDecimal(page, IDC_EXTRA_SIZE, GetClassLongA(target, GCL_CBWNDEXTRA), false);
-    ShowColourUnderCursor(page, target, info.rcWindow);
+    ShowColourUnderCursor(page, target);
     QuerySubclassed(page, target, targetAnswers);
 }
 
@@ -193,7 +198,7 @@ void RefreshWindowInfo() {
         info.cbSize = sizeof info;
     }
     RefreshInterfacePage(pages.interfacePage, info);
-    RefreshInsidePage(pages.insidePage, target, info, targetAnswers);
+    RefreshInsidePage(pages.insidePage, target, targetAnswers);
     RefreshClassPage(pages.classPage, target);
     showing = false;
 }
