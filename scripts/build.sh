@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Configures and builds Tvix, its tests and the benchmark for 32-bit Windows into build/.
+# Configures and builds Tvix, its tests and the benchmark for 32-bit Windows into build/; further
+# arguments go to the build, for example --target Tvix.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake \
       -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j"$(nproc)"
+cmake --build build -j"$(nproc)" "$@"
