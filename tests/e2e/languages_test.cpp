@@ -127,6 +127,8 @@ TEST_F(LanguagesTest, EveryLabelInEachLanguage) {
         SeenBox about;
         ASSERT_TRUE(TakeMessageBox(tvix.Id(), &about, 5000, false));
         EXPECT_EQ(c.russian ? "О программе" : "About", about.caption);
+        EXPECT_EQ(0u, about.text.find("Tarvix\t\n\rVersion 2.02\n\r"));
+        EXPECT_EQ(c.russian, about.text.find("Шпион окон") != std::string::npos) << about.text;
         Exit();
     }
 }

@@ -59,4 +59,17 @@ void TypeText(const std::string& text) {
     }
 }
 
+void TypeCharacters(const std::wstring& text) {
+    for (wchar_t c : text) {
+        INPUT press[2] = {};
+        for (INPUT& input : press) {
+            input.type = INPUT_KEYBOARD;
+            input.ki.wScan = c;
+            input.ki.dwFlags = KEYEVENTF_UNICODE;
+        }
+        press[1].ki.dwFlags |= KEYEVENTF_KEYUP;
+        SendInput(2, press, sizeof press[0]);
+    }
+}
+
 } // namespace tvixtest
