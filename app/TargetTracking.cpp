@@ -1,6 +1,8 @@
-// Target tracking: each notification may retarget, refresh the pages, erase and draw the frame.
+// Target tracking: each notification may retarget, refresh the pages, erase and draw the frame; a
+// notification that the next one in the queue supersedes is folded into it.
 #include "TargetTracking.h"
 #include "core/SelectionFrame.h"
+#include "hook/TvixHook.h"
 #include "pages/InfoPages.h"
 #include "panel/Panel.h"
 
@@ -14,6 +16,25 @@ const Settings& CurrentSettings() {
     return inForce ? *inForce : builtIn;
 }
 
+struct Notification {
+    HWND window;
+    UINT mouseMessage;
+};
+
+// What a notification does: nothing (the self filter), retarget and refresh, retarget and repaint
+// the screen (the wheel), or, while frozen, refresh the target when it qualifies.
+enum class Kind { Ignored, Refresh, Wheel, Frozen };
+
+// A notification left to the next one in the queue, which does its work.
+struct Folded {
+    bool any;
+    Notification notification;
+    Kind kind;
+    bool frozenRefreshDue;
+};
+
+Folded folded;
+
 } // namespace
 
 const TrackingState& Tracking() {
@@ -23,6 +44,7 @@ const TrackingState& Tracking() {
 void StartTracking(const Settings& settings, LONG spying) {
     inForce = &settings;
     state = TrackingState{spying, 0, 0};
+    folded = Folded{};
 }
 
 void FlipSpying() {
@@ -36,27 +58,101 @@ int SameProcess(HWND a, HWND b) {
     return bothExist && processA == processB ? 1 : 0;
 }
 
-LRESULT OnHookNotify(HWND dialog, HWND window, UINT mouseMessage) {
+namespace {
+
+Kind KindOf(HWND dialog, const Notification& n) {
+    if (CurrentSettings().noSpyOnSelf == 1 && SameProcess(dialog, n.window) == 1)
+        return Kind::Ignored;
+    if (state.spying != 1) return Kind::Frozen;
+    return n.mouseMessage == WM_MOUSEWHEEL ? Kind::Wheel : Kind::Refresh;
+}
+
+// While frozen the target is refreshed only for a move over another window of its process.
+bool FrozenRefreshDue(HWND dialog, HWND window) {
+    return SameProcess(dialog, state.target) == 0 && SameProcess(window, state.target) == 1;
+}
+
+DWORD ThreadOf(HWND window) {
+    return GetWindowThreadProcessId(window, 0);
+}
+
+// True when handling the later notification alone leaves what handling both in order would: a
+// refresh is superseded by the next one (on the same thread, so that the subclass box keeps the
+// answer the earlier window would have left), a frozen notification by the next (which takes over
+// its refresh, if due), a wheel by the next wheel that erases the same frame or none.
+bool Covers(const Notification& later, Kind laterKind, const Notification& earlier,
+            Kind earlierKind) {
+    if (laterKind != earlierKind) return false;
+    switch (earlierKind) {
+    case Kind::Refresh:
+        return later.window == earlier.window ||
+               (ThreadOf(earlier.window) && ThreadOf(earlier.window) == ThreadOf(later.window));
+    case Kind::Frozen: return true;
+    case Kind::Wheel:
+        return CurrentSettings().showFrame != 1 ||
+               (earlier.window != state.framed) == (later.window != state.framed);
+    default: return false;
+    }
+}
+
+// The next message in the queue, when it is a notification for the dialog. Posted messages come
+// before input, and other messages stay in their place: nothing is reordered.
+bool NextNotification(HWND dialog, Notification* next) {
+    MSG msg;
+    if (!PeekMessageW(&msg, 0, 0, 0, PM_NOREMOVE)) return false;
+    if (msg.message != WM_HOOKNOTIFY || msg.hwnd != dialog) return false;
+    *next = Notification{(HWND)msg.wParam, (UINT)msg.lParam};
+    return true;
+}
+
+LRESULT Handle(const Notification& n, Kind kind, bool frozenRefreshDue) {
     const Settings& settings = CurrentSettings();
     TrackingState& s = state;
-    if (settings.noSpyOnSelf == 1 && SameProcess(dialog, window) == 1) return 0;
-
-    if (s.spying == 1) {
-        s.target = window;
+    switch (kind) {
+    case Kind::Ignored: return 0;
+    case Kind::Refresh:
+    case Kind::Wheel:
+        s.target = n.window;
         if (s.target != s.framed && settings.showFrame == 1) EraseSelectionFrame(s.framed);
-        if (mouseMessage == WM_MOUSEWHEEL) {
+        if (kind == Kind::Wheel) {
             InvalidateRect(0, 0, TRUE);
             return 1;
         }
         RefreshWindowInfo();
         s.framed = s.target;
-    } else if (SameProcess(dialog, s.target) == 0 && SameProcess(window, s.target) == 1) {
-        RefreshWindowInfo();
+        break;
+    case Kind::Frozen:
+        if (frozenRefreshDue) RefreshWindowInfo();
+        break;
     }
-
     if (IsWindow(s.target) && settings.showFrame == 1) DrawSelectionFrame(s.target);
-    if (PanelShown() == 1 && s.spying == 1) ShowTargetLatches(s.target);
+    if (PanelShown() == 1 && kind == Kind::Refresh) ShowTargetLatches(s.target);
     return 0;
+}
+
+} // namespace
+
+LRESULT OnHookNotify(HWND dialog, HWND window, UINT mouseMessage) {
+    const Notification n = {window, mouseMessage};
+    const Kind kind = KindOf(dialog, n);
+    bool frozenRefreshDue = kind == Kind::Frozen && FrozenRefreshDue(dialog, window);
+    if (folded.any) {
+        Folded owed = folded;
+        folded = Folded{};
+        // Something between the two (a sent message) may have changed what this one does: the
+        // folded one then does its own work first, as it would have.
+        if (Covers(n, kind, owed.notification, owed.kind))
+            frozenRefreshDue = frozenRefreshDue || owed.frozenRefreshDue;
+        else
+            Handle(owed.notification, owed.kind, owed.frozenRefreshDue);
+    }
+    Notification next;
+    if (kind != Kind::Ignored && NextNotification(dialog, &next) &&
+        Covers(next, KindOf(dialog, next), n, kind)) {
+        folded = Folded{true, n, kind, frozenRefreshDue};
+        return kind == Kind::Wheel ? 1 : 0;
+    }
+    return Handle(n, kind, frozenRefreshDue);
 }
 
 void RemoveTrackedFrame() {

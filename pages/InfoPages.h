@@ -21,5 +21,9 @@ void ShowSelectedPage();
 // The notation of the numbers the pages show and the user-data field reads ("%ld" or "0x%lx");
 // it shows from the next refresh.
 void SetNumberFormat(const char* format);
-// Fills every field of all three pages from the target.
+// Fills every field of all three pages from the target. A target whose thread has just failed to
+// answer is not waited on again: its text shows empty and it is not probed.
 void RefreshWindowInfo();
+// For a thread that answers again after it did not: if the last refresh went without its answers
+// and the target is still the same window of that thread, refreshes once more.
+void RefreshAfterAnswer(DWORD thread);

@@ -3,6 +3,7 @@
 #include "ProbeResponders.h"
 #include "hook/TvixHook.h"
 #include "res/resource.h"
+#include "win32/AnswerWatch.h"
 #include "win32/BoundedCalls.h"
 #include "win32/RemoteMemory.h"
 
@@ -102,6 +103,7 @@ void QuerySubclassed(HWND insidePage, HWND target, bool targetAnswers) {
             RemoteFree(target, slot);
         } else {
             RememberUnfinishedProbe(target, thread, process, slot);
+            NoteNoAnswer(target);
         }
     }
     CheckDlgButton(insidePage, IDC_SUBCLASSED, CheckStateFor(probeResult));

@@ -4,6 +4,7 @@
 #include "StyleLists.h"
 #include "SubclassQuery.h"
 #include "res/resource.h"
+#include "win32/AnswerWatch.h"
 #include "win32/BoundedCalls.h"
 #include "win32/DpiAwareness.h"
 #include "win32/Handles.h"
@@ -16,6 +17,8 @@ char numberFormat[8];
 // The same, for formatting into the pages' Unicode fields without a conversion per number.
 wchar_t wideNumberFormat[8];
 bool showing; // a refresh is writing the fields
+// The target of the last refresh when its thread did not answer it: it is refreshed again once.
+HWND shortOfAnswers;
 
 // Rewriting an edit (layout, notifications, repaint) costs more than all the target's queries
 // together, and a refresh mostly finds the values already shown: a field is rewritten only when
@@ -84,8 +87,13 @@ void ShowDecimal(HWND page, int field, DWORD value, bool isSigned) {
 bool ShowTargetText(HWND page, HWND target) {
     const int capacity = 128;
     wchar_t text[capacity] = L"";
-    bool answered = SendToTarget(target, WM_GETTEXT, capacity, (LPARAM)text);
-    if (!answered) text[0] = 0;
+    // A thread that has just failed to answer is not waited on again until it answers.
+    bool answered =
+        !AwaitingAnswer(target) && SendToTarget(target, WM_GETTEXT, capacity, (LPARAM)text);
+    if (!answered) {
+        text[0] = 0;
+        NoteNoAnswer(target);
+    }
     EndAtWholeCharacter(text, capacity);
     ShowText(page, IDC_WINDOW_TEXT, text);
     return answered;
@@ -201,4 +209,11 @@ void RefreshWindowInfo() {
     RefreshInsidePage(pages.insidePage, target, targetAnswers);
     RefreshClassPage(pages.classPage, target);
     showing = false;
+    shortOfAnswers = AwaitingAnswer(target) ? target : 0;
+}
+
+void RefreshAfterAnswer(DWORD thread) {
+    HWND target = Tracked().target;
+    if (!shortOfAnswers || shortOfAnswers != target) return;
+    if (GetWindowThreadProcessId(target, 0) == thread) RefreshWindowInfo();
 }

@@ -1,7 +1,8 @@
 // The notification handler's branches that only its own state shows: the wheel, no window,
-// SameProcess.
+// SameProcess, and bursts of queued notifications, of which only what shows in the end is done.
 #include "app/TargetTracking.h"
 #include "core/SelectionFrame.h"
+#include "hook/TvixHook.h"
 #include "pages/InfoPages.h"
 #include "panel/Panel.h"
 #include "res/resource.h"
@@ -12,7 +13,9 @@
 #include "tests/support/WindowQueries.h"
 #include <gtest/gtest.h>
 #include <cstring>
+#include <map>
 #include <string>
+#include <vector>
 
 using namespace tvixtest;
 
@@ -33,6 +36,20 @@ bool FramedInItsPixels(HWND w) {
 
 bool Pushed(HWND button) {
     return (SendMessageA(button, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
+}
+
+// Each refresh asks its target for its text once: the targets count the requests.
+std::map<HWND, int> textRequests;
+
+LRESULT CALLBACK CountingTextProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_GETTEXT) ++textRequests[window];
+    return CallWindowProcA(DefWindowProcA, window, message, wParam, lParam);
+}
+
+// The test's stand-in for the main dialog hands its notifications to tracking, as Tvix's does.
+LRESULT CALLBACK NotifiedProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_HOOKNOTIFY) return OnHookNotify(window, (HWND)wParam, (UINT)lParam);
+    return CallWindowProcA(DefWindowProcA, window, message, wParam, lParam);
 }
 
 class TargetTrackingTest : public ::testing::Test {
@@ -88,6 +105,27 @@ class TargetTrackingTest : public ::testing::Test {
 
     Settings settings;
     HWND mainDlg = 0;
+
+    // Queues notifications as the hook posts them, then lets the dialog take them all, and
+    // nothing else: no window repaints meanwhile, so the frames drawn stay in the pixels.
+    struct Posted {
+        HWND window;
+        UINT message;
+    };
+    void Burst(const std::vector<Posted>& burst) {
+        SetWindowLongA(dialog, GWL_WNDPROC, (LONG)(LONG_PTR)NotifiedProc);
+        for (const Posted& p : burst)
+            PostMessageA(dialog, WM_HOOKNOTIFY, (WPARAM)p.window, p.message);
+        MSG msg;
+        while (PeekMessageA(&msg, dialog, WM_HOOKNOTIFY, WM_HOOKNOTIFY, PM_REMOVE))
+            DispatchMessageA(&msg);
+    }
+    void CountTextRequests() {
+        textRequests.clear();
+        for (HWND w : {a, b, beside})
+            SetWindowLongA(w, GWL_WNDPROC, (LONG)(LONG_PTR)CountingTextProc);
+    }
+    std::string Shown() const { return PageField(InfoPages().insidePage, IDC_HANDLE); }
 
     // Lets this thread repaint what was invalidated.
     static void Repaint(HWND w) { RedrawWindow(w, 0, 0, RDW_UPDATENOW | RDW_ALLCHILDREN); }
@@ -186,6 +224,135 @@ TEST_F(TargetTrackingTest, SameProcessNeedsTwoWindowsOfOneProcess) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, SameProcess(c.first, c.second)) << c.what;
+}
+
+// Notifications queued together over several windows of one thread: only the last is refreshed,
+// framed and read into the latches; the frame of the window framed before is erased, and none of
+// the others was ever framed.
+TEST_F(TargetTrackingTest, ABurstOverSeveralWindowsEndsOnTheLastOneAlone) {
+    ASSERT_NO_FATAL_FAILURE(FrameA());
+    CountTextRequests();
+    SetWindowLongA(beside, GWL_EXSTYLE, 0); // not topmost, unlike the last window
+    for (HWND w : {b, beside})
+        Repaint(w);
+    Burst({{b, WM_MOUSEMOVE},
+           {beside, WM_MOUSEMOVE},
+           {a, WM_LBUTTONUP},
+           {beside, WM_MOUSEMOVE},
+           {b, WM_MOUSEMOVE}});
+
+    EXPECT_EQ(0, textRequests[a]);
+    EXPECT_EQ(0, textRequests[beside]);
+    EXPECT_EQ(1, textRequests[b]);
+    EXPECT_EQ(HandleText(b), Shown());
+    EXPECT_EQ(b, Tracking().target);
+    EXPECT_EQ(b, Tracking().framed);
+    EXPECT_TRUE(FramedInItsPixels(b));
+    EXPECT_FALSE(FramedInItsPixels(beside));
+    EXPECT_TRUE(Pushed(topmost)) << "the latches are read from the last window";
+    Repaint(a);
+    EXPECT_FALSE(FramedInItsPixels(a)) << "the old frame is erased";
+}
+
+// A wheel inside a burst repaints the screen and retargets as it does alone; the refresh right
+// before it is made, since the wheel does not replace it, and only a refresh after it supersedes.
+TEST_F(TargetTrackingTest, AWheelInsideABurstStillRepaintsAndRetargets) {
+    struct Case {
+        const char* what;
+        std::vector<Posted> burst;
+        int textsA, textsB, textsBeside;
+        HWND shown, target, framed;
+        bool frameOnFramed; // the frame lies on the framed window before anything repaints
+    };
+    ASSERT_NO_FATAL_FAILURE(FrameA());
+    const Case cases[] = {
+        {"moves, then the wheel over the window they ended on",
+         {{b, WM_MOUSEMOVE}, {a, WM_MOUSEMOVE}, {a, WM_MOUSEWHEEL}},
+         1,
+         0,
+         0,
+         a,
+         a,
+         a,
+         false},
+        {"moves, the wheel, then more moves",
+         {{beside, WM_MOUSEMOVE},
+          {a, WM_MOUSEMOVE},
+          {a, WM_MOUSEWHEEL},
+          {beside, WM_MOUSEMOVE},
+          {b, WM_MOUSEMOVE}},
+         1,
+         1,
+         0,
+         b,
+         b,
+         b,
+         true},
+        {"moves, then the wheel over another window",
+         {{b, WM_MOUSEMOVE}, {a, WM_MOUSEMOVE}, {beside, WM_MOUSEWHEEL}},
+         1,
+         0,
+         0,
+         a,
+         beside,
+         a,
+         false},
+        {"wheels only",
+         {{b, WM_MOUSEWHEEL}, {beside, WM_MOUSEWHEEL}, {a, WM_MOUSEWHEEL}},
+         0,
+         0,
+         0,
+         a,
+         a,
+         a,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Framed on A with nothing left to repaint, and black on a window no erase reaches.
+        ASSERT_EQ(0, OnHookNotify(dialog, a, WM_MOUSEMOVE));
+        for (HWND w : {a, b, beside})
+            Repaint(w);
+        ASSERT_EQ(0, OnHookNotify(dialog, a, WM_MOUSEMOVE));
+        ASSERT_TRUE(FramedInItsPixels(a));
+        HWND unrelated = Make(WS_POPUP | WS_VISIBLE, 100, 700, 150, 100, 0);
+        Repaint(unrelated);
+        DrawSelectionFrame(unrelated);
+        ASSERT_TRUE(FramedInItsPixels(unrelated));
+        CountTextRequests();
+
+        Burst(c.burst);
+
+        EXPECT_EQ(c.textsA, textRequests[a]);
+        EXPECT_EQ(c.textsB, textRequests[b]);
+        EXPECT_EQ(c.textsBeside, textRequests[beside]);
+        EXPECT_EQ(HandleText(c.shown), Shown());
+        EXPECT_EQ(c.target, Tracking().target);
+        EXPECT_EQ(c.framed, Tracking().framed);
+        EXPECT_EQ(c.frameOnFramed, FramedInItsPixels(c.framed));
+        Repaint(unrelated);
+        EXPECT_FALSE(FramedInItsPixels(unrelated)) << "the whole screen was repainted";
+        DestroyWindow(unrelated);
+    }
+}
+
+// The subclass box of a window that cannot be probed keeps the answer of the window before it:
+// that window is refreshed although a notification follows in the queue.
+TEST_F(TargetTrackingTest, ABurstKeepsTheSubclassAnswerTheWindowBeforeTheLastLeaves) {
+    mainDlg = CreateProgramPages(Tracking());
+    ASSERT_TRUE(mainDlg);
+    // A system class answers 0; A's class is this program's own, out of the library's reach: -1.
+    HWND plain = Make(WS_POPUP | WS_VISIBLE, 100, 500, 100, 100, 0, "Static");
+    ASSERT_EQ(0, OnHookNotify(dialog, plain, WM_MOUSEMOVE));
+    ASSERT_EQ((UINT)BST_UNCHECKED, IsDlgButtonChecked(InfoPages().insidePage, IDC_SUBCLASSED));
+    CountTextRequests();
+
+    Burst({{a, WM_MOUSEMOVE}, {0, WM_MOUSEMOVE}});
+
+    EXPECT_EQ(1, textRequests[a]);
+    EXPECT_EQ(HandleText(0), Shown());
+    EXPECT_EQ((UINT)BST_INDETERMINATE, IsDlgButtonChecked(InfoPages().insidePage, IDC_SUBCLASSED));
+    DestroyWindow(plain);
 }
 
 } // namespace

@@ -7,12 +7,16 @@
 #include "tests/fixture/PagesProtocol.h"
 #include "tests/fixture/PanelProtocol.h"
 #include "tests/support/FixtureDriver.h"
+#include "tests/support/RemoteMemory.h"
 #include "tests/support/Waiting.h"
 #include "tests/support/WindowQueries.h"
 #include "tests/unit/ProgramPages.h"
 #include "tests/unit/WindowThread.h"
+#include "win32/AnswerWatch.h"
 #include <gtest/gtest.h>
+#include <atomic>
 #include <cstring>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -161,21 +165,61 @@ TEST_F(WindowInfoRefreshTest, AWindowThatIsGoneShowsZerosAndNoText) {
         0, SendDlgItemMessageA(InfoPages().classPage, IDC_CLASS_STYLE_LIST, LB_GETSELCOUNT, 0, 0));
 }
 
-// A window whose thread has stopped pumping: a refresh waits out one timeout for the text and
-// sends no probe after it, and the box keeps the previous answer.
-TEST_F(WindowInfoRefreshTest, ATargetThatDoesNotAnswerCostsOneTimeoutAndIsNotProbed) {
-    HANDLE created = CreateEventA(0, TRUE, FALSE, 0), release = CreateEventA(0, TRUE, FALSE, 0);
+// A window of another thread of this process that stops answering: until released, it takes each
+// send as it comes (so that each one is counted) but answers none whose answer somebody awaits,
+// nor the one whose answer would call back; notifications need no answer and go through.
+struct StuckWindow {
+    HANDLE release = CreateEventA(0, TRUE, FALSE, 0);
+    WNDPROC classProc = 0;
+    std::atomic<int> textRequests{0}, probes{0}, callbacks{0};
+};
+StuckWindow stuckSeen;
+
+LRESULT CALLBACK StuckProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    DWORD kind = InSendMessageEx(0);
+    if (message == WM_GETTEXT) ++stuckSeen.textRequests;
+    if (message == RegisterWindowMessageA(TVIX_GETWNDPROC_NAME)) ++stuckSeen.probes;
+    if (kind & ISMEX_CALLBACK) ++stuckSeen.callbacks;
+    bool awaited = (kind & (ISMEX_SEND | ISMEX_CALLBACK)) && !(kind & ISMEX_NOTIFY);
+    if (awaited && WaitForSingleObject(stuckSeen.release, 0) == WAIT_TIMEOUT) {
+        // Looking at the queue takes the next sends, each in a call of its own, like this one.
+        MSG msg;
+        while (WaitForSingleObject(stuckSeen.release, 1) == WAIT_TIMEOUT)
+            PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);
+    }
+    return CallWindowProcA(stuckSeen.classProc, window, message, wParam, lParam);
+}
+
+// Hears that a thread answers again, as the main dialog does.
+DWORD answeredAgain;
+LRESULT CALLBACK HearAnswerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_APP + 3) answeredAgain = (DWORD)wParam;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// A window whose thread has stopped pumping: the first refresh asks it for its text once, waits
+// out the timeout and sends no probe; later refreshes ask it nothing and place no slot; the box
+// keeps the previous answer. Once the thread answers again the program hears of it, and one more
+// refresh shows the window's text.
+TEST_F(WindowInfoRefreshTest, ATargetThatDoesNotAnswerIsAskedOnceAndNotProbed) {
+    HANDLE created = CreateEventA(0, TRUE, FALSE, 0);
     HWND stuck = 0;
+    DWORD stuckThread = 0;
     std::thread owner([&] {
         stuck = CreateWindowExA(0, "Static", "stuck", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, 0);
+        stuckSeen.classProc =
+            (WNDPROC)SetWindowLongA(stuck, GWL_WNDPROC, (LONG)(LONG_PTR)StuckProc);
+        stuckThread = GetCurrentThreadId();
         SetEvent(created);
-        WaitForSingleObject(release, INFINITE); // answers nothing meanwhile
         MSG msg;
-        while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE))
+        while (GetMessageA(&msg, 0, 0, 0) > 0)
             DispatchMessageA(&msg);
         DestroyWindow(stuck);
     });
     WaitForSingleObject(created, INFINITE);
+    HWND listener = CreateWindowExA(0, "Static", "", 0, 0, 0, 0, 0, HWND_MESSAGE, 0, 0, 0);
+    SetWindowLongA(listener, GWL_WNDPROC, (LONG)(LONG_PTR)HearAnswerProc);
+    PostWhenAnswering(listener, WM_APP + 3);
     // A previous answer of 1: a window of this thread whose procedure is not its class's.
     HWND subclassed = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, 0);
     SetWindowLongA(subclassed, GWL_WNDPROC, (LONG)(LONG_PTR)DefWindowProcA);
@@ -183,20 +227,33 @@ TEST_F(WindowInfoRefreshTest, ATargetThatDoesNotAnswerCostsOneTimeoutAndIsNotPro
     RefreshWindowInfo();
     DestroyWindow(subclassed);
     ASSERT_EQ((UINT)BST_CHECKED, IsDlgButtonChecked(InfoPages().insidePage, IDC_SUBCLASSED));
+    const std::set<DWORD_PTR> slotsBefore = SlotShapedAllocations(GetCurrentProcess());
+
     tracking.target = stuck;
     for (int refresh = 0; refresh < 3; ++refresh) {
         SCOPED_TRACE(refresh);
-        DWORD start = GetTickCount();
         RefreshWindowInfo();
-        // One timeout is 200 ms; a probe after the text would add another.
-        EXPECT_LT(GetTickCount() - start, 300u);
         EXPECT_EQ("", PageField(InfoPages().interfacePage, IDC_WINDOW_TEXT));
         EXPECT_EQ((UINT)BST_CHECKED, IsDlgButtonChecked(InfoPages().insidePage, IDC_SUBCLASSED));
     }
-    SetEvent(release);
+    EXPECT_EQ(slotsBefore, SlotShapedAllocations(GetCurrentProcess())) << "a slot was placed";
+
+    EXPECT_EQ(1, stuckSeen.textRequests) << "asked again";
+    EXPECT_EQ(0, stuckSeen.probes);
+
+    // Answering again, the thread answers the send that would call back, and the program hears.
+    SetEvent(stuckSeen.release);
+    EXPECT_TRUE(WaitFor([&] { return answeredAgain == stuckThread; }));
+    EXPECT_EQ(1, stuckSeen.callbacks);
+    RefreshAfterAnswer(answeredAgain);
+    EXPECT_EQ("stuck", PageField(InfoPages().interfacePage, IDC_WINDOW_TEXT));
+    EXPECT_EQ(1, stuckSeen.probes) << "probed again once it answers";
+
+    PostWhenAnswering(0, 0);
+    DestroyWindow(listener);
+    PostThreadMessageA(stuckThread, WM_QUIT, 0, 0);
     owner.join();
     CloseHandle(created);
-    CloseHandle(release);
 }
 
 // The responder goes onto a probed thread once, however often its windows are refreshed, and off
