@@ -2,6 +2,7 @@
 #include "Mouse.h"
 #include "Waiting.h"
 #include "WindowQueries.h"
+#include <cmath>
 
 namespace tvixtest {
 
@@ -133,6 +134,25 @@ void MoveCursorSteadily(int x, int y) {
             return GetTickCount() - since >= 250;
         },
         5000);
+}
+
+void Glide(POINT from, POINT to, DWORD milliseconds, int pixelsPerStep,
+           const std::function<void(double atMs, POINT point)>& onStep) {
+    const double stepMs = 8.0;
+    double dx = to.x - from.x, dy = to.y - from.y;
+    double length = std::sqrt(dx * dx + dy * dy);
+    double span = length > 0 ? length : 1;
+    const double start = NowMs();
+    for (int step = 0; step * stepMs < milliseconds; ++step) {
+        while (NowMs() < start + step * stepMs)
+            Sleep(1);
+        // Back and forth: the distance travelled folded into the line's length.
+        double travelled = std::fmod((double)step * pixelsPerStep, 2 * span);
+        double along = travelled <= span ? travelled : 2 * span - travelled;
+        POINT at = {from.x + (LONG)(dx * along / span), from.y + (LONG)(dy * along / span)};
+        SendTaggedMove(at);
+        if (onStep) onStep(NowMs(), at);
+    }
 }
 
 void ParkCursor() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <windows.h>
+#include <functional>
 
 namespace tvixtest {
 
@@ -15,6 +16,11 @@ void MoveCursorSteadily(int x, int y);
 // appears under the cursor gets crossing events that can arrive late with a stale position.
 void ParkCursor();
 bool MoveCursorTo(HWND window); // the centre of its window rectangle
+// Moves the real cursor as a mouse at 125 Hz does: a step every 8 ms, `pixelsPerStep` along the
+// line from `from` to `to` and back again, for the time given; no step waits for any report.
+// `onStep` hears each step's time (NowMs) and point.
+void Glide(POINT from, POINT to, DWORD milliseconds, int pixelsPerStep,
+           const std::function<void(double atMs, POINT point)>& onStep = nullptr);
 
 void LeftDown();
 void LeftUp();

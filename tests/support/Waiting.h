@@ -10,5 +10,7 @@ namespace tvixtest {
 bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = 5000);
 // Pumps this thread's messages for the given time (for letting paint happen, never as a wait).
 void PumpMessages(DWORD milliseconds);
+// QueryPerformanceCounter's time in milliseconds, for the benchmarks and for pacing input.
+double NowMs();
 
 } // namespace tvixtest
