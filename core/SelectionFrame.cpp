@@ -3,6 +3,42 @@
 #include "win32/DpiAwareness.h"
 #include "win32/Handles.h"
 
+namespace {
+
+// The windows framed since the last erase: mostly the framed window alone, but a frozen spy or
+// the Interface page may frame a target that a wheel notification chose without a refresh.
+constexpr int drawnLimit = 4;
+HWND drawnOn[drawnLimit];
+
+void RememberDrawnOn(HWND window) {
+    for (HWND& drawn : drawnOn)
+        if (drawn == window) return;
+    for (HWND& drawn : drawnOn) {
+        if (!drawn) {
+            drawn = window;
+            return;
+        }
+    }
+    drawnOn[drawnLimit - 1] = window;
+}
+
+// The frame lies within the window's rectangle: that rectangle of its parent (the screen for a
+// top-level window) is redrawn with the windows in it, and nothing else. An owned pop-up is one
+// of the screen's windows, so its own pixels are redrawn too. A window that is gone took its
+// pixels, frame and all, with it.
+void RedrawFrameArea(HWND window) {
+    RECT area;
+    if (!IsWindow(window) || !GetWindowRect(window, &area)) return;
+    HWND parent = GetAncestor(window, GA_PARENT);
+    // Under Wine only the null window stands for the whole screen; the desktop window's handle
+    // reaches no other program's windows.
+    if (parent == GetDesktopWindow()) parent = 0;
+    MapWindowPoints(HWND_DESKTOP, parent, (POINT*)&area, 2);
+    RedrawWindow(parent, &area, 0, frameRedrawFlags);
+}
+
+} // namespace
+
 void DrawSelectionFrame(HWND window) {
     // The rectangle and the region in the pixels of the window's own device context.
     ThreadDpiAwareness dpi = TakeWindowDpiAwareness(window);
@@ -18,13 +54,15 @@ void DrawSelectionFrame(HWND window) {
     // Replaces the rectangle with the window's own shape when it has one.
     GetWindowRgn(window, region.get());
     FrameRgn(dc.get(), region.get(), brush.get(), frameWidth, frameWidth);
+    RememberDrawnOn(window);
 }
 
 void EraseSelectionFrame(HWND framed) {
-    HWND parent = GetParent(framed);
-    RedrawWindow(parent, 0, 0, frameRedrawFlags);
-    bool ownedPopup = framed && parent && !(GetWindowLongA(framed, GWL_STYLE) & WS_CHILD);
-    if (ownedPopup) RedrawWindow(framed, 0, 0, frameRedrawFlags);
+    RedrawFrameArea(framed);
+    for (HWND& drawn : drawnOn) {
+        if (drawn && drawn != framed) RedrawFrameArea(drawn);
+        drawn = 0;
+    }
 }
 
 namespace {
@@ -42,6 +80,8 @@ void RedrawFramedWindow(HWND framed) {
 // Removes the last frame. A wheel notification retargets without recording the frame, and a
 // frozen spy then frames that target, so it is redrawn as well when it differs.
 void RemoveLastFrame(HWND framed, HWND target) {
+    for (HWND& drawn : drawnOn)
+        drawn = 0;
     if (!framed) {
         InvalidateRect(0, 0, TRUE);
         return;

@@ -6,15 +6,16 @@
 constexpr int frameWidth = 5;
 constexpr COLORREF frameColor = RGB(0, 0, 0);
 
-// Paints a frame of frameWidth pixels along the window's edge, or its window region's outline.
+// Paints a frame of frameWidth pixels along the window's edge, or its window region's outline,
+// and remembers the window until the next erase.
 void DrawSelectionFrame(HWND window);
 
 // RedrawWindow flags that repaint a window with its frame and all its children.
 constexpr UINT frameRedrawFlags = RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME;
 
-// Erases the frame left on a window when the target moves on: redraws its parent (or owner, or
-// the whole screen for an unowned top-level window) and, for an owned pop-up, the pop-up itself,
-// since redrawing an owner does not repaint the windows it owns.
+// Erases the frame left on a window when the target moves on, and any other frame drawn since the
+// last erase: redraws the window's rectangle in its parent (on the desktop for a top-level window,
+// an owned pop-up included) with the windows in it, and nothing beyond.
 void EraseSelectionFrame(HWND framed);
 
 // Removes the frame last drawn, at exit or when frames are turned off: the framed window and the

@@ -1,4 +1,5 @@
-// The selection frame on the test's own windows: its pixels, its shape, its release of GDI objects.
+// The selection frame on the test's own windows: its pixels, its shape, its release of GDI objects,
+// and an erase that redraws no more than the framed windows' rectangles.
 #include "core/SelectionFrame.h"
 #include "tests/support/FramePoints.h"
 #include "tests/support/ScreenPixels.h"
@@ -180,6 +181,59 @@ TEST_F(SelectionFrameTest, HandleThatIsNoWindowDrawsNothing) {
         EXPECT_TRUE(Unchanged(watched, before));
     }
     DestroyWindow(corner);
+}
+
+// What an erase asks to repaint: the rectangle of each window framed since the last erase, in its
+// parent or on the screen, with the windows in it (an owned pop-up among them), and nothing else.
+TEST_F(SelectionFrameTest, EraseRedrawsTheFramedRectanglesAndNothingElse) {
+    HWND sibling = Make(0, WS_CHILD | WS_VISIBLE, 270, 50, 100, 100, top);
+    HWND distant = Make(WS_EX_TOPMOST, WS_POPUP | WS_VISIBLE, 950, 200, 200, 150, 0);
+    HWND popup = Make(WS_EX_TOPMOST, WS_POPUP | WS_CAPTION | WS_VISIBLE, 950, 400, 200, 150, top);
+    ASSERT_EQ(top, GetParent(popup)) << "GetParent names the owner";
+    struct Case {
+        const char* what;
+        std::vector<HWND> framed;    // in the order the frames are drawn; the first is erased
+        std::vector<HWND> repainted; // every window with something to repaint afterwards
+        std::vector<HWND> untouched;
+    };
+    const Case cases[] = {
+        {"a child", {child}, {top, child}, {sibling, distant, popup}},
+        {"a top-level window", {distant}, {distant}, {top, child, sibling, popup}},
+        {"an owned pop-up", {popup}, {popup}, {top, child, sibling, distant}},
+        {"a child, and another window framed since",
+         {child, distant},
+         {top, child, distant},
+         {sibling, popup}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (HWND w : {top, distant, popup})
+            PaintNow(w);
+        for (HWND w : c.framed)
+            Draw(w);
+        for (HWND w : c.framed)
+            ASSERT_TRUE(AllBlack(FramePoints(WindowRect(w))));
+
+        EraseSelectionFrame(c.framed.front());
+
+        for (HWND w : c.repainted)
+            EXPECT_TRUE(GetUpdateRect(w, 0, FALSE)) << w;
+        for (HWND w : c.untouched)
+            EXPECT_FALSE(GetUpdateRect(w, 0, FALSE)) << w;
+        if (c.framed.front() == child) {
+            // In the parent, exactly the child's rectangle.
+            RECT expected = WindowRect(child), update = {};
+            MapWindowPoints(HWND_DESKTOP, top, (POINT*)&expected, 2);
+            GetUpdateRect(top, &update, FALSE);
+            EXPECT_TRUE(EqualRect(&expected, &update));
+        }
+        for (HWND w : {top, distant, popup})
+            PaintNow(w);
+        for (HWND w : c.framed)
+            EXPECT_TRUE(NoneBlack(FramePoints(WindowRect(w)))) << "no frame is left";
+    }
+    DestroyWindow(popup);
+    DestroyWindow(distant);
 }
 
 } // namespace
