@@ -1,5 +1,6 @@
 // A target whose thread stops answering: Tvix goes on answering while it refreshes and edits that
-// target, and shows the next healthy window at once, long before the hung one wakes up.
+// target, shows the next healthy window at once, long before the hung one wakes up, and takes a
+// click at once however long the mouse glided over that target's process meanwhile.
 #include "res/resource.h"
 #include "tests/fixture/PagesProtocol.h"
 #include "tests/support/BoundedSend.h"
@@ -105,6 +106,38 @@ TEST_F(BlockedTargetTest, AHungTargetNeverFreezesTvixAndTheNextHealthyWindowShow
               tvix.Text(IDC_WIDTH));
     EXPECT_EQ("TvixPagesPlain", tvix.Text(IDC_CLASS_NAME));
     EXPECT_TRUE(stillHung()) << "the hung target woke up before the next one was shown";
+}
+
+// Frozen on a window whose thread hangs, the mouse glides over another window of its process for
+// 3 s: each of those moves refreshes the frozen target, and a target that did not answer in time
+// is not asked again. The first click on Hook unfreezes Tvix while the hung thread is still too
+// young to count as hung for the system (which would end any wait on it at once). Once it answers
+// again, the pages show its values without another move.
+TEST_F(BlockedTargetTest, FrozenOnAHungTargetTheFirstClickUnfreezes) {
+    ASSERT_TRUE(fixture.Start("pages_hang"));
+    HWND hung = fixture.Window(PagesHung), neighbour = fixture.Window(PagesNeighbour);
+    ASSERT_TRUE(hung && neighbour);
+    ASSERT_TRUE(tvix.StartEnglish());
+    ASSERT_TRUE(SpyOn(tvix, hung));
+    ClickSteadily(tvix.Control(IDC_HOOK));
+    ASSERT_TRUE(WaitForText(tvix, IDC_HOOK, "&Hook"));
+
+    fixture.Hang(8000);
+    ASSERT_TRUE(WaitFor([&] { return !Answers(hung, 50); }, 2000));
+    RECT r = WindowRect(neighbour);
+    POINT from = {r.left + 40, (r.top + r.bottom) / 2}, to = {r.right - 40, from.y};
+    Glide(from, to, 3000, 4);
+    EXPECT_EQ("", tvix.Text(IDC_WINDOW_TEXT)) << "the refreshes ran for the hung target";
+
+    ClickSteadily(tvix.Control(IDC_HOOK));
+    ASSERT_TRUE(
+        WaitFor([&] { return tvix.Text(IDC_HOOK) == "&Unhook" || IsHungAppWindow(hung); }, 10000));
+    EXPECT_EQ("&Unhook", tvix.Text(IDC_HOOK));
+    EXPECT_FALSE(IsHungAppWindow(hung)) << "the click was taken only once the system gave up on it";
+
+    // The cursor rests on Tvix's own button, which Tvix does not spy on: the target stays.
+    EXPECT_TRUE(WaitForText(tvix, IDC_WINDOW_TEXT, "Hung target", 15000));
+    EXPECT_EQ(HexText((DWORD)(DWORD_PTR)hung), tvix.Text(IDC_HANDLE));
 }
 
 } // namespace

@@ -453,4 +453,63 @@ TEST_F(ExitFrameTest, ExitRemovesTheFrameFromATargetReachedByTheWheel) {
         << CountBlack(wheelBorder);
 }
 
+// ---- Notifications queued together ---------------------------------------------------------
+
+// Posted from outside as the hook posts them, one right after the other: Tvix takes them from its
+// queue while it is still busy with the first.
+void PostBurst(const Tvix& tvix, const std::vector<HWND>& windows) {
+    for (HWND w : windows)
+        PostHookNotify(tvix.Dialog(), w);
+}
+
+// The top-level windows of the fixture and the points of the frame each would get.
+std::vector<std::vector<POINT>> FramesOf(const std::vector<HWND>& windows) {
+    std::vector<std::vector<POINT>> frames;
+    for (HWND w : windows)
+        frames.push_back(FramePoints(WindowRect(w)));
+    return frames;
+}
+
+TEST_F(TrackingTest, ABurstOverSeveralWindowsEndsWithThePagesAndTheFrameOnTheLastOne) {
+    ASSERT_NO_FATAL_FAILURE(StartTvix());
+    HWND last = W(track::PlainB);
+    // Park, framed now, and the windows the burst passes over.
+    const std::vector<HWND> others = {W(track::Park), W(track::PlainA), W(track::Popup),
+                                      W(track::Dialog)};
+    ASSERT_TRUE(AllBlack(FramePoints(WindowRect(W(track::Park)))));
+    for (size_t i = 1; i < others.size(); ++i)
+        ASSERT_TRUE(NoneBlack(FramePoints(WindowRect(others[i]))));
+
+    PostBurst(tvix, {W(track::PlainA), W(track::Popup), W(track::Dialog), W(track::PlainA),
+                     W(track::Popup), last});
+    ASSERT_NO_FATAL_FAILURE(WaitHandled(last, "TrackZoned"));
+    Settle();
+
+    EXPECT_TRUE(AllBlack(FramePoints(WindowRect(last))));
+    for (const std::vector<POINT>& frame : FramesOf(others))
+        EXPECT_TRUE(WaitFor([&] { return NoneBlack(frame); }));
+}
+
+// The hot key's message between the notifications of a burst freezes Tvix on the window of the
+// notification before it; the later ones, over windows of that window's process, refresh it.
+TEST_F(TrackingTest, AFreezeGivenDuringABurstHoldsTheWindowUnderTheCursorThen) {
+    ASSERT_NO_FATAL_FAILURE(StartTvix());
+    HWND held = W(track::Popup);
+    const std::vector<HWND> others = {W(track::PlainA), W(track::PlainB), W(track::Park)};
+
+    PostBurst(tvix, {W(track::PlainA), held});
+    PostMessageA(tvix.Dialog(), WM_HOTKEY, SPY_HOTKEY_ID, 0);
+    fixture.Command(track::CountUserData, track::Popup);
+    PostBurst(tvix, {W(track::PlainB), W(track::Park), W(track::PlainB)});
+
+    ASSERT_TRUE(WaitFor([&] { return tvix.Text(IDC_HOOK) == "&Hook"; }));
+    EXPECT_TRUE(WaitFor([&] { return tvix.Text(IDC_USERDATA) == HexText(1); }))
+        << "the frozen notifications refreshed the window held";
+    EXPECT_TRUE(Shows(held));
+    Settle();
+    EXPECT_TRUE(AllBlack(FramePoints(WindowRect(held))));
+    for (const std::vector<POINT>& frame : FramesOf(others))
+        EXPECT_TRUE(WaitFor([&] { return NoneBlack(frame); }));
+}
+
 } // namespace

@@ -6,6 +6,8 @@
 #include "pages/InfoPages.h"
 #include "panel/Panel.h"
 #include "res/resource.h"
+#include "tests/fixture/TrackingProtocol.h"
+#include "tests/support/FixtureDriver.h"
 #include "tests/support/FramePoints.h"
 #include "tests/unit/ProgramPages.h"
 #include "tests/support/TvixTexts.h"
@@ -353,6 +355,46 @@ TEST_F(TargetTrackingTest, ABurstKeepsTheSubclassAnswerTheWindowBeforeTheLastLea
     EXPECT_EQ(HandleText(0), Shown());
     EXPECT_EQ((UINT)BST_INDETERMINATE, IsDlgButtonChecked(InfoPages().insidePage, IDC_SUBCLASSED));
     DestroyWindow(plain);
+}
+
+// Frozen on a window of another process, a burst refreshes it once if any notification of the
+// burst was over a window of that process, even when the last one was not.
+TEST_F(TargetTrackingTest, AFrozenBurstRefreshesTheTargetOnceIfAnyOfItQualified) {
+    Fixture fixture;
+    ASSERT_TRUE(fixture.Start("track_windows"));
+    HWND target = fixture.Window(track::PlainA), sameProcess = fixture.Window(track::PlainB);
+    mainDlg = CreateProgramPages(Tracking());
+    ASSERT_TRUE(mainDlg);
+    ASSERT_EQ(0, OnHookNotify(dialog, target, WM_MOUSEMOVE));
+    FlipSpying();
+    const int texts = track::textCounter + track::PlainA;
+    struct Case {
+        const char* what;
+        std::vector<Posted> burst;
+        int refreshes;
+    };
+    const Case cases[] = {
+        {"over its process, then elsewhere",
+         {{sameProcess, WM_MOUSEMOVE},
+          {sameProcess, WM_MOUSEMOVE},
+          {a, WM_MOUSEMOVE},
+          {b, WM_MOUSEMOVE}},
+         1},
+        {"elsewhere, then over its process", {{a, WM_MOUSEMOVE}, {sameProcess, WM_MOUSEMOVE}}, 1},
+        {"elsewhere only", {{a, WM_MOUSEMOVE}, {b, WM_MOUSEMOVE}, {beside, WM_MOUSEWHEEL}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fixture.ResetCounts();
+        const std::string shown = PageField(InfoPages().insidePage, IDC_USERDATA);
+        fixture.Command(track::CountUserData, track::PlainA);
+
+        Burst(c.burst);
+
+        EXPECT_EQ(c.refreshes, fixture.Count(texts));
+        EXPECT_EQ(c.refreshes != 0, PageField(InfoPages().insidePage, IDC_USERDATA) != shown);
+        EXPECT_EQ(target, Tracking().target);
+    }
 }
 
 } // namespace
