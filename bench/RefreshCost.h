@@ -4,7 +4,7 @@
 
 #include "hook/TvixHook.h"
 #include "pages/InfoPages.h"
-#include "res/resource.h"
+#include "tests/unit/ProgramPages.h"
 #include <windows.h>
 
 namespace tvixbench {
@@ -96,19 +96,12 @@ inline void UnavoidableCalls(HWND target) {
     GetClassLongA(target, GCL_STYLE);
 }
 
-inline INT_PTR CALLBACK InertDialogProc(HWND, UINT, WPARAM, LPARAM) {
-    return 0;
-}
-
 // The main dialog's template, shown, with the pages as Tvix builds them and the library's hook
 // set as Tvix sets it, in this process; 0 when the dialog could not be made.
 inline HWND CreateBenchPages(const TrackingState& tracking) {
-    HINSTANCE instance = GetModuleHandleW(0);
-    HWND dialog = CreateDialogParamW(instance, MAKEINTRESOURCEW(IDD_MAIN), 0, InertDialogProc, 0);
+    HWND dialog = tvixtest::CreateProgramPages(tracking);
     if (!dialog) return 0;
     ShowWindow(dialog, SW_SHOW);
-    CreateInfoPages(dialog, instance, tracking);
-    SetNumberFormat("0x%lx");
     InstallHooks(dialog);
     PumpPending();
     return dialog;
