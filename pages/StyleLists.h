@@ -6,9 +6,10 @@
 
 // Adds the table's names to a list, in table order.
 void FillStyleList(HWND list, const StyleEntry* table, int count);
-// Selects exactly the entries whose value shares a bit with the word, with redrawing off.
-void ShowStyleWord(HWND list, const StyleEntry* table, int count, DWORD word);
-// ShowStyleWord, unless the list already shows exactly the word's selection.
+// Selects exactly the entries whose value shares a bit with the word, changing only the items
+// whose selection differs. The caret, the anchor and the scroll position end as a rebuild of the
+// list would leave them (deselecting all, then selecting each entry in table order), and stay as
+// they are when the list already shows the word.
 void UpdateStyleWord(HWND list, const StyleEntry* table, int count, DWORD word);
 // The OR of the selected entries' values; positions outside the table add nothing.
 DWORD ComposeStyleWord(const StyleEntry* table, int count, const int* positions,

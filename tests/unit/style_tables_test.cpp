@@ -1,9 +1,10 @@
-// The style lists of the real Interface and Class pages: which names a word selects, and which word
-// a selection writes into a real window.
+// The style lists of the real Interface and Class pages: which names a word selects, that an update
+// leaves a list as a rebuild would, and which word a selection writes into a real window.
 #include "pages/PageProcedures.h"
 #include "pages/StyleLists.h"
 #include "res/resource.h"
 #include <gtest/gtest.h>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +26,49 @@ INT_PTR CALLBACK CountingPageProc(HWND page, UINT message, WPARAM wParam, LPARAM
     return 0;
 }
 
+// How the lists were once updated: rebuilt with their redrawing off (deselect every item, then
+// select each entry that shares a bit with the word, in table order), unless a list already showed
+// exactly the word's selection.
+void UpdateAsBefore(HWND list, const StyleEntry* table, int count, DWORD word) {
+    bool same = true;
+    for (int i = 0; i < count; ++i)
+        same = same && (SendMessageA(list, LB_GETSEL, i, 0) > 0) == ((table[i].value & word) != 0);
+    if (same) return;
+    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(list, LB_SETSEL, FALSE, -1);
+    for (int i = 0; i < count; ++i)
+        if (table[i].value & word) SendMessageA(list, LB_SETSEL, TRUE, i);
+    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+}
+
+// What a list shows and where its caret, anchor and scroll position are.
+struct ListState {
+    std::vector<bool> selected;
+    LRESULT top, caret, anchor;
+    bool operator==(const ListState& o) const {
+        return selected == o.selected && top == o.top && caret == o.caret && anchor == o.anchor;
+    }
+};
+
+ListState StateOf(HWND list) {
+    ListState state;
+    int count = (int)SendMessageA(list, LB_GETCOUNT, 0, 0);
+    for (int i = 0; i < count; ++i)
+        state.selected.push_back(SendMessageA(list, LB_GETSEL, i, 0) > 0);
+    state.top = SendMessageA(list, LB_GETTOPINDEX, 0, 0);
+    state.caret = SendMessageA(list, LB_GETCARETINDEX, 0, 0);
+    state.anchor = SendMessageA(list, LB_GETANCHORINDEX, 0, 0);
+    return state;
+}
+
+std::string Describe(const ListState& state) {
+    std::string text = "selected";
+    for (size_t i = 0; i < state.selected.size(); ++i)
+        if (state.selected[i]) text += " " + std::to_string(i);
+    return text + "; top " + std::to_string(state.top) + ", caret " + std::to_string(state.caret) +
+           ", anchor " + std::to_string(state.anchor);
+}
+
 class StyleListTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -42,8 +86,16 @@ class StyleListTest : public ::testing::Test {
                                CountingPageProc, IDD_PAGE_INTERFACE);
         classPage_ = CreateDialogParamA(GetModuleHandleA(0), MAKEINTRESOURCEA(IDD_PAGE_CLASS),
                                         host_, CountingPageProc, IDD_PAGE_CLASS);
+        // The same pages once more, for the lists as they were once updated.
+        interfaceTwin_ =
+            CreateDialogParamA(GetModuleHandleA(0), MAKEINTRESOURCEA(IDD_PAGE_INTERFACE), host_,
+                               CountingPageProc, IDD_PAGE_INTERFACE);
+        classTwin_ = CreateDialogParamA(GetModuleHandleA(0), MAKEINTRESOURCEA(IDD_PAGE_CLASS),
+                                        host_, CountingPageProc, IDD_PAGE_CLASS);
         ASSERT_TRUE(interfacePage_);
         ASSERT_TRUE(classPage_);
+        ASSERT_TRUE(interfaceTwin_);
+        ASSERT_TRUE(classTwin_);
         selChanges = 0;
     }
     void TearDown() override {
@@ -58,16 +110,31 @@ class StyleListTest : public ::testing::Test {
         }
     }
 
-    void Show(Which which, DWORD word) const {
+    HWND Twin(Which which) const {
         switch (which) {
-        case Which::Window:
-            ShowStyleWord(List(which), WindowStyleTable, windowStyleCount, word);
-            break;
-        case Which::Extended: ShowStyleWord(List(which), ExStyleTable, exStyleCount, word); break;
-        case Which::Class:
-            ShowStyleWord(List(which), ClassStyleTable, classStyleCount, word);
-            break;
+        case Which::Window: return GetDlgItem(interfaceTwin_, IDC_STYLE_LIST);
+        case Which::Extended: return GetDlgItem(interfaceTwin_, IDC_EXSTYLE_LIST);
+        default: return GetDlgItem(classTwin_, IDC_CLASS_STYLE_LIST);
         }
+    }
+
+    static const StyleEntry* TableOf(Which which) {
+        switch (which) {
+        case Which::Window: return WindowStyleTable;
+        case Which::Extended: return ExStyleTable;
+        default: return ClassStyleTable;
+        }
+    }
+    static int CountOf(Which which) {
+        switch (which) {
+        case Which::Window: return windowStyleCount;
+        case Which::Extended: return exStyleCount;
+        default: return classStyleCount;
+        }
+    }
+
+    void Show(Which which, DWORD word) const {
+        UpdateStyleWord(List(which), TableOf(which), CountOf(which), word);
     }
 
     static std::string ItemText(HWND list, int i) {
@@ -112,6 +179,8 @@ class StyleListTest : public ::testing::Test {
     HWND host_ = 0;
     HWND interfacePage_ = 0;
     HWND classPage_ = 0;
+    HWND interfaceTwin_ = 0;
+    HWND classTwin_ = 0;
 };
 
 TEST_F(StyleListTest, ListsShowTheNamesInTheirFixedOrder) {
@@ -204,6 +273,61 @@ TEST_F(StyleListTest, UpdatingAListShowsTheWordWhateverItShowedBefore) {
         Show(Which::Window, c.word);
         EXPECT_EQ(Selected(list), updated);
     }
+    EXPECT_EQ(0, selChanges);
+}
+
+// Many random words, each met from a random selection, caret, anchor and scroll position (as a
+// user's clicks and an earlier word may leave them): the update changes only the items whose
+// selection differs and leaves the list exactly as the rebuild leaves its twin.
+TEST_F(StyleListTest, AnUpdateLeavesTheListExactlyAsARebuildDid) {
+    std::mt19937 random(16);
+    auto chance = [&](int percent) { return (int)(random() % 100) < percent; };
+    const Which kinds[] = {Which::Window, Which::Extended, Which::Class};
+    int changedSomething = 0, scrolled = 0;
+    for (int round = 0; round < 1500; ++round) {
+        SCOPED_TRACE(round);
+        Which which = kinds[round % 3];
+        HWND list = List(which), twin = Twin(which);
+        const StyleEntry* table = TableOf(which);
+        const int count = CountOf(which);
+        // The same starting point on both: the scroll position, then the caret (which may scroll
+        // further), the anchor and the selection.
+        int top = (int)(random() % count), caret = (int)(random() % count),
+            anchor = (int)(random() % count);
+        const bool partly = chance(50);
+        std::vector<bool> before(count);
+        for (int i = 0; i < count; ++i)
+            before[i] = chance(30);
+        for (HWND l : {list, twin}) {
+            SendMessageA(l, LB_SETTOPINDEX, top, 0);
+            SendMessageA(l, LB_SETCARETINDEX, caret, partly);
+            SendMessageA(l, LB_SETANCHORINDEX, anchor, 0);
+            for (int i = 0; i < count; ++i)
+                SendMessageA(l, LB_SELITEMRANGE, before[i], MAKELPARAM(i, i));
+        }
+        const ListState start = StateOf(list);
+        ASSERT_EQ(Describe(start), Describe(StateOf(twin)));
+        // A word of some entries' values, sometimes the word shown already, sometimes none.
+        DWORD word = 0;
+        if (chance(10)) {
+            for (int i = 0; i < count; ++i)
+                if (before[i]) word |= table[i].value;
+        } else if (!chance(5)) {
+            for (int i = 0; i < count; ++i)
+                if (chance(25)) word |= table[i].value;
+        }
+
+        UpdateStyleWord(list, table, count, word);
+        UpdateAsBefore(twin, table, count, word);
+
+        const ListState after = StateOf(list);
+        ASSERT_EQ(Describe(StateOf(twin)), Describe(after)) << "from " << Describe(start);
+        changedSomething += after.selected != start.selected;
+        scrolled += after.top != start.top;
+    }
+    // The cases did reach the update's work, and its scrolling.
+    EXPECT_GT(changedSomething, 1000);
+    EXPECT_GT(scrolled, 100);
     EXPECT_EQ(0, selChanges);
 }
 
