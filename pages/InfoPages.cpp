@@ -2,6 +2,7 @@
 #include "InfoPages.h"
 #include "PageContext.h"
 #include "PageProcedures.h"
+#include "ShownFields.h"
 #include "res/resource.h"
 #include <commctrl.h>
 
@@ -54,6 +55,10 @@ const InfoPageHandles& InfoPages() {
     return pageSet.handles;
 }
 
+HWND ShownPage() {
+    return pageSet.currentPage;
+}
+
 void ShowSelectedPage() {
     PageSet& p = pageSet;
     ShowWindow(p.currentPage, SW_HIDE);
@@ -63,5 +68,6 @@ void ShowSelectedPage() {
     case 2: p.currentPage = p.handles.classPage; break;
     default: p.currentPage = p.handles.interfacePage; break;
     }
+    BringPageUpToDate(p.currentPage);
     SetWindowPos(p.currentPage, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
 }

@@ -16,8 +16,11 @@ struct InfoPageHandles {
 // Interface page. The pages show and edit the target that tracking names.
 void CreateInfoPages(HWND mainDlg, HINSTANCE instance, const TrackingState& tracking);
 const InfoPageHandles& InfoPages();
-// The main dialog's TCN_SELCHANGE: hides the old page and shows the one picked.
+// The main dialog's TCN_SELCHANGE: hides the old page and shows the one picked, brought up to
+// date first.
 void ShowSelectedPage();
+// The page shown now; the others' fields are written once they are shown or the queue is idle.
+HWND ShownPage();
 // The notation of the numbers the pages show and the user-data field reads ("%ld" or "0x%lx");
 // it shows from the next refresh.
 void SetNumberFormat(const char* format);

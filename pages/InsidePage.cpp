@@ -1,6 +1,7 @@
 // The Inside page: its user-data field writes the target's GWL_USERDATA word.
 #include "PageContext.h"
 #include "PageProcedures.h"
+#include "ShownFields.h"
 #include "res/resource.h"
 #include <cerrno>
 #include <cstdlib>
@@ -37,8 +38,8 @@ void WriteUserData(HWND page) {
 }
 
 void OnInsideCommand(HWND page, int control, int code) {
-    if (code != EN_CHANGE || control != IDC_USERDATA || RefreshIsShowing()) return;
-    ForgetShownText(IDC_USERDATA);
+    if (code != EN_CHANGE || control != IDC_USERDATA || PagesAreShowing()) return;
+    ForgetShown(IDC_USERDATA);
     WriteUserData(page);
 }
 

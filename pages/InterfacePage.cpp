@@ -1,6 +1,7 @@
 // The Interface page: its up-down controls, and the fields that write straight into the target.
 #include "PageContext.h"
 #include "PageProcedures.h"
+#include "ShownFields.h"
 #include "StyleLists.h"
 #include "core/SelectionFrame.h"
 #include "res/resource.h"
@@ -65,8 +66,8 @@ void WriteStyleSelection(HWND page, int list) {
 void OnInterfaceCommand(HWND page, int control, int code) {
     if (code == EN_CHANGE) {
         // The refresh makes its write-backs itself, whatever the edits' styles raise.
-        if (RefreshIsShowing()) return;
-        ForgetShownText(control);
+        if (PagesAreShowing()) return;
+        ForgetShown(control);
         switch (control) {
         case IDC_WINDOW_TEXT: WriteWindowText(page); break;
         case IDC_WIDTH:
@@ -76,6 +77,7 @@ void OnInterfaceCommand(HWND page, int control, int code) {
         }
     } else if (code == LBN_SELCHANGE &&
                (control == IDC_STYLE_LIST || control == IDC_EXSTYLE_LIST)) {
+        ForgetShown(control);
         WriteStyleSelection(page, control);
     }
 }

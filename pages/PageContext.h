@@ -1,5 +1,5 @@
 // What the pages' own files share: the tracked target, the number notation, and the write-backs
-// of the fields that change the target.
+// of the fields that change the target (what the fields show is ShownFields.h).
 #pragma once
 
 #include <windows.h>
@@ -9,13 +9,6 @@
 const TrackingState& Tracked();
 // "%ld" or "0x%lx"; empty before the first SetNumberFormat.
 const char* NumberFormat();
-
-// True while the refresh writes into the fields: their change notifications are the refresh's
-// own and write nothing back.
-bool RefreshIsShowing();
-// The refresh rewrites a field only when its text changes; a field the user edits is forgotten,
-// so that the next refresh writes the target's value into it again.
-void ForgetShownText(int field);
 
 // Ends a text that a buffer of capacity characters may have cut short at a whole character: a
 // high surrogate left last, without its pair, is dropped.

@@ -2,7 +2,6 @@
 #include "SubclassQuery.h"
 #include "ProbeResponders.h"
 #include "hook/TvixHook.h"
-#include "res/resource.h"
 #include "win32/AnswerWatch.h"
 #include "win32/BoundedCalls.h"
 #include "win32/RemoteMemory.h"
@@ -70,7 +69,7 @@ bool ResponderOn(DWORD thread, HookHandle* forThisProbe) {
     return (bool)*forThisProbe;
 }
 
-int CheckStateFor(LONG answer) {
+UINT CheckStateFor(LONG answer) {
     if (answer == 1) return BST_CHECKED;
     if (answer == -1) return BST_INDETERMINATE;
     return BST_UNCHECKED;
@@ -78,7 +77,7 @@ int CheckStateFor(LONG answer) {
 
 } // namespace
 
-void QuerySubclassed(HWND insidePage, HWND target, bool targetAnswers) {
+UINT QuerySubclassed(HWND target, bool targetAnswers) {
     DWORD process = 0;
     DWORD thread = GetWindowThreadProcessId(target, &process);
     DWORD_PTR slot = 0;
@@ -106,5 +105,5 @@ void QuerySubclassed(HWND insidePage, HWND target, bool targetAnswers) {
             NoteNoAnswer(target);
         }
     }
-    CheckDlgButton(insidePage, IDC_SUBCLASSED, CheckStateFor(probeResult));
+    return CheckStateFor(probeResult);
 }

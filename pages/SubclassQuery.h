@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-// Takes the answer when the target gave one in time and shows the last answer in the Inside
-// page's check box. A target that has just failed to answer is not probed: it would only cost the
-// refresh another timeout.
-void QuerySubclassed(HWND insidePage, HWND target, bool targetAnswers);
+// Takes the answer when the target gave one in time, and gives the state of the Inside page's
+// check box for the last answer: BST_CHECKED, BST_INDETERMINATE or BST_UNCHECKED. A target that
+// has just failed to answer is not probed: it would only cost the refresh another timeout.
+UINT QuerySubclassed(HWND target, bool targetAnswers);

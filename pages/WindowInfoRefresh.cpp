@@ -1,7 +1,7 @@
-// Fills every field of the three pages from the target, in a fixed order.
+// Reads every field of the three pages from the target, in a fixed order, and shows it.
 #include "InfoPages.h"
 #include "PageContext.h"
-#include "StyleLists.h"
+#include "ShownFields.h"
 #include "SubclassQuery.h"
 #include "res/resource.h"
 #include "win32/AnswerWatch.h"
@@ -16,58 +16,8 @@ namespace {
 char numberFormat[8];
 // The same, for formatting into the pages' Unicode fields without a conversion per number.
 wchar_t wideNumberFormat[8];
-bool showing; // a refresh is writing the fields
 // The target of the last refresh when its thread did not answer it: it is refreshed again once.
 HWND shortOfAnswers;
-
-// Rewriting an edit (layout, notifications, repaint) costs more than all the target's queries
-// together, and a refresh mostly finds the values already shown: a field is rewritten only when
-// its text changes. What was written is remembered here; a field the user edits is forgotten.
-struct ShownText {
-    int field;
-    HWND page = 0; // the page it was written on; none while unknown
-    wchar_t text[128] = L"";
-};
-
-ShownText shownTexts[] = {
-    {IDC_WINDOW_TEXT},
-    {IDC_WIDTH},
-    {IDC_HEIGHT},
-    {IDC_POS_X},
-    {IDC_POS_Y},
-    {IDC_CLIENT_WIDTH},
-    {IDC_CLIENT_HEIGHT},
-    {IDC_STYLE_WORD},
-    {IDC_EXSTYLE_WORD},
-    {IDC_HANDLE},
-    {IDC_WNDPROC},
-    {IDC_THREAD_ID},
-    {IDC_PROCESS_ID},
-    {IDC_USERDATA},
-    {IDC_EXTRA_WORD},
-    {IDC_EXTRA_SIZE},
-    {IDC_COLOR},
-    {IDC_CLASS_NAME},
-    {IDC_CLASS_EXTRA_WORD},
-    {IDC_CLASS_EXTRA_SIZE},
-    {IDC_CLASS_STYLE_WORD},
-};
-
-ShownText* FindShown(int field) {
-    for (ShownText& shown : shownTexts)
-        if (shown.field == field) return &shown;
-    return 0;
-}
-
-void ShowText(HWND page, int field, const wchar_t* text) {
-    ShownText* shown = FindShown(field);
-    if (shown && shown->page == page && std::wcscmp(shown->text, text) == 0) return;
-    SetDlgItemTextW(page, field, text);
-    if (shown) {
-        lstrcpynW(shown->text, text, sizeof shown->text / sizeof shown->text[0]);
-        shown->page = page;
-    }
-}
 
 // Handles, procedures, identifiers, user data, extra words and style words take the notation.
 void ShowNumber(HWND page, int field, DWORD value) {
@@ -131,10 +81,9 @@ void RefreshInterfacePage(HWND page, const WINDOWINFO& info) {
     ShowDecimal(page, IDC_CLIENT_WIDTH, (DWORD)(c.right - c.left), false);
     ShowDecimal(page, IDC_CLIENT_HEIGHT, (DWORD)(c.bottom - c.top), false);
     ShowNumber(page, IDC_STYLE_WORD, info.dwStyle);
-    UpdateStyleWord(GetDlgItem(page, IDC_STYLE_LIST), WindowStyleTable, windowStyleCount,
-                    info.dwStyle);
+    ShowStyleWord(page, IDC_STYLE_LIST, info.dwStyle);
     ShowNumber(page, IDC_EXSTYLE_WORD, info.dwExStyle);
-    UpdateStyleWord(GetDlgItem(page, IDC_EXSTYLE_LIST), ExStyleTable, exStyleCount, info.dwExStyle);
+    ShowStyleWord(page, IDC_EXSTYLE_LIST, info.dwExStyle);
 }
 
 void RefreshInsidePage(HWND page, HWND target, bool targetAnswers) {
@@ -148,7 +97,7 @@ void RefreshInsidePage(HWND page, HWND target, bool targetAnswers) {
     ShowNumber(page, IDC_EXTRA_WORD, (DWORD)GetWindowLongA(target, 0));
     ShowDecimal(page, IDC_EXTRA_SIZE, GetClassLongA(target, GCL_CBWNDEXTRA), false);
     ShowColourUnderCursor(page, target);
-    QuerySubclassed(page, target, targetAnswers);
+    ShowCheck(page, IDC_SUBCLASSED, QuerySubclassed(target, targetAnswers));
 }
 
 void RefreshClassPage(HWND page, HWND target) {
@@ -161,8 +110,7 @@ void RefreshClassPage(HWND page, HWND target) {
     ShowDecimal(page, IDC_CLASS_EXTRA_SIZE, GetClassLongA(target, GCL_CBCLSEXTRA), false);
     DWORD classStyle = GetClassLongA(target, GCL_STYLE);
     ShowNumber(page, IDC_CLASS_STYLE_WORD, classStyle);
-    UpdateStyleWord(GetDlgItem(page, IDC_CLASS_STYLE_LIST), ClassStyleTable, classStyleCount,
-                    classStyle);
+    ShowStyleWord(page, IDC_CLASS_STYLE_LIST, classStyle);
 }
 
 } // namespace
@@ -185,18 +133,9 @@ void EndAtWholeCharacter(wchar_t* text, int capacity) {
     if (length == capacity - 1 && IS_HIGH_SURROGATE(text[length - 1])) text[length - 1] = 0;
 }
 
-bool RefreshIsShowing() {
-    return showing;
-}
-
-void ForgetShownText(int field) {
-    if (ShownText* shown = FindShown(field)) shown->page = 0;
-}
-
 void RefreshWindowInfo() {
     const InfoPageHandles& pages = InfoPages();
     HWND target = Tracked().target;
-    showing = true;
     bool targetAnswers = ShowTargetText(pages.interfacePage, target);
     // A target that is no longer a window shows zeros.
     WINDOWINFO info = {};
@@ -208,7 +147,7 @@ void RefreshWindowInfo() {
     RefreshInterfacePage(pages.interfacePage, info);
     RefreshInsidePage(pages.insidePage, target, targetAnswers);
     RefreshClassPage(pages.classPage, target);
-    showing = false;
+    BringPagesUpToDateIfLate();
     shortOfAnswers = AwaitingAnswer(target) ? target : 0;
 }
 

@@ -41,6 +41,12 @@ void SetLook(HWND button, LONG look) {
     SendMessageA(button, BM_SETSTATE, look, 0);
 }
 
+// A button repaints whenever its state is set: a look it shows already is left alone.
+void ShowLook(HWND button, LONG look) {
+    bool pushed = (SendMessageA(button, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
+    if (pushed != (look != 0)) SetLook(button, look);
+}
+
 bool CursorIsOver(HWND button) {
     POINT cursor;
     GetCursorPos(&cursor);
@@ -126,11 +132,11 @@ DWORD PanelShown() {
 
 void ShowTargetLatches(HWND target) {
     topmostLatch.flag = (GetWindowLongA(target, GWL_EXSTYLE) & WS_EX_TOPMOST) ? 1 : 0;
-    SetLook(topmostLatch.button, topmostLatch.flag);
+    ShowLook(topmostLatch.button, topmostLatch.flag);
     visibleLatch.flag = IsWindowVisible(target) ? 1 : 0;
-    SetLook(visibleLatch.button, visibleLatch.flag);
+    ShowLook(visibleLatch.button, visibleLatch.flag);
     enableLatch.flag = IsWindowEnabled(target) ? 1 : 0;
-    SetLook(enableLatch.button, enableLatch.flag);
+    ShowLook(enableLatch.button, enableLatch.flag);
 }
 
 void RefreshPanelButtonLook() {

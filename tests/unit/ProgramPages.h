@@ -1,9 +1,10 @@
 // The program's three pages for unit tests: made as the program makes them, in a hidden main
-// dialog of its own template, and read back.
+// dialog of its own template, and read back as a program reads them once Tvix's queue is idle.
 #pragma once
 
 #include "core/TrackingState.h"
 #include "pages/InfoPages.h"
+#include "pages/ShownFields.h"
 #include "res/resource.h"
 #include <windows.h>
 #include <string>
@@ -26,10 +27,17 @@ inline HWND CreateProgramPages(const TrackingState& tracking) {
     return mainDlg;
 }
 
+// The hidden pages are written when the queue is idle; the test's own queue is made idle here.
 inline std::string PageField(HWND page, int id) {
+    BringPagesUpToDate();
     char text[256] = "";
     GetDlgItemTextA(page, id, text, sizeof text);
     return text;
+}
+
+inline UINT PageCheck(HWND page, int id) {
+    BringPagesUpToDate();
+    return IsDlgButtonChecked(page, id);
 }
 
 } // namespace tvixtest

@@ -54,6 +54,32 @@ LRESULT CALLBACK NotifiedProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     return CallWindowProcA(DefWindowProcA, window, message, wParam, lParam);
 }
 
+// The messages that change what a control shows, or that ask a list for its selection, counted
+// on the way to each control's own procedure.
+std::map<HWND, WNDPROC> countedControls;
+int showingMessages = 0;
+
+LRESULT CALLBACK CountShowingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SETTEXT:
+    case BM_SETSTATE:
+    case BM_SETCHECK:
+    case LB_GETSELITEMS:
+    case LB_SETSEL:
+    case LB_SELITEMRANGE:
+    case LB_SETCARETINDEX:
+    case LB_SETANCHORINDEX:
+    case LB_SETTOPINDEX: ++showingMessages; break;
+    }
+    return CallWindowProcA(countedControls[window], window, message, wParam, lParam);
+}
+
+BOOL CALLBACK CountShowingMessagesOf(HWND control, LPARAM) {
+    countedControls[control] =
+        (WNDPROC)SetWindowLongA(control, GWL_WNDPROC, (LONG)(LONG_PTR)CountShowingProc);
+    return TRUE;
+}
+
 class TargetTrackingTest : public ::testing::Test {
   protected:
     HWND dialog = 0, a = 0, b = 0;
@@ -346,14 +372,14 @@ TEST_F(TargetTrackingTest, ABurstKeepsTheSubclassAnswerTheWindowBeforeTheLastLea
     // A system class answers 0; A's class is this program's own, out of the library's reach: -1.
     HWND plain = Make(WS_POPUP | WS_VISIBLE, 100, 500, 100, 100, 0, "Static");
     ASSERT_EQ(0, OnHookNotify(dialog, plain, WM_MOUSEMOVE));
-    ASSERT_EQ((UINT)BST_UNCHECKED, IsDlgButtonChecked(InfoPages().insidePage, IDC_SUBCLASSED));
+    ASSERT_EQ((UINT)BST_UNCHECKED, PageCheck(InfoPages().insidePage, IDC_SUBCLASSED));
     CountTextRequests();
 
     Burst({{a, WM_MOUSEMOVE}, {0, WM_MOUSEMOVE}});
 
     EXPECT_EQ(1, textRequests[a]);
     EXPECT_EQ(HandleText(0), Shown());
-    EXPECT_EQ((UINT)BST_INDETERMINATE, IsDlgButtonChecked(InfoPages().insidePage, IDC_SUBCLASSED));
+    EXPECT_EQ((UINT)BST_INDETERMINATE, PageCheck(InfoPages().insidePage, IDC_SUBCLASSED));
     DestroyWindow(plain);
 }
 
@@ -395,6 +421,32 @@ TEST_F(TargetTrackingTest, AFrozenBurstRefreshesTheTargetOnceIfAnyOfItQualified)
         EXPECT_EQ(c.refreshes != 0, PageField(InfoPages().insidePage, IDC_USERDATA) != shown);
         EXPECT_EQ(target, Tracking().target);
     }
+}
+
+// A move within the window shown, once its pages are up to date, finds every field, list, check
+// box and latch showing what it should: none of them is written or asked for its selection.
+TEST_F(TargetTrackingTest, AMoveThatChangesNothingShowsNothingAgain) {
+    ASSERT_NO_FATAL_FAILURE(FrameA());
+    BringPagesUpToDate();
+    const InfoPageHandles& pages = InfoPages();
+    countedControls.clear();
+    for (HWND page : {pages.interfacePage, pages.insidePage, pages.classPage})
+        EnumChildWindows(page, CountShowingMessagesOf, 0);
+    for (HWND latch : {topmost, visible, enabled})
+        CountShowingMessagesOf(latch, 0);
+    showingMessages = 0;
+
+    ASSERT_EQ(0, OnHookNotify(dialog, a, WM_MOUSEMOVE));
+    BringPagesUpToDate();
+    EXPECT_EQ(0, showingMessages);
+
+    // The counting sees the writes: another window changes fields, lists and latches.
+    SetWindowLongA(b, GWL_EXSTYLE, 0);
+    ASSERT_EQ(0, OnHookNotify(dialog, b, WM_MOUSEMOVE));
+    BringPagesUpToDate();
+    EXPECT_GT(showingMessages, 0);
+    for (auto& counted : countedControls)
+        SetWindowLongA(counted.first, GWL_WNDPROC, (LONG)(LONG_PTR)counted.second);
 }
 
 } // namespace

@@ -8,11 +8,13 @@
 #include "tests/fixture/PanelProtocol.h"
 #include "tests/support/FixtureDriver.h"
 #include "tests/support/RemoteMemory.h"
+#include "tests/support/TvixTexts.h"
 #include "tests/support/Waiting.h"
 #include "tests/support/WindowQueries.h"
 #include "tests/unit/ProgramPages.h"
 #include "tests/unit/WindowThread.h"
 #include "win32/AnswerWatch.h"
+#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <atomic>
 #include <cstring>
@@ -159,6 +161,7 @@ TEST_F(WindowInfoRefreshTest, AWindowThatIsGoneShowsZerosAndNoText) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.shown, PageField(c.page, c.field)) << c.field;
+    BringPagesUpToDate();
     EXPECT_EQ(0,
               SendDlgItemMessageA(InfoPages().interfacePage, IDC_STYLE_LIST, LB_GETSELCOUNT, 0, 0));
     EXPECT_EQ(
@@ -226,7 +229,7 @@ TEST_F(WindowInfoRefreshTest, ATargetThatDoesNotAnswerIsAskedOnceAndNotProbed) {
     tracking.target = subclassed;
     RefreshWindowInfo();
     DestroyWindow(subclassed);
-    ASSERT_EQ((UINT)BST_CHECKED, IsDlgButtonChecked(InfoPages().insidePage, IDC_SUBCLASSED));
+    ASSERT_EQ((UINT)BST_CHECKED, PageCheck(InfoPages().insidePage, IDC_SUBCLASSED));
     const std::set<DWORD_PTR> slotsBefore = SlotShapedAllocations(GetCurrentProcess());
 
     tracking.target = stuck;
@@ -234,7 +237,7 @@ TEST_F(WindowInfoRefreshTest, ATargetThatDoesNotAnswerIsAskedOnceAndNotProbed) {
         SCOPED_TRACE(refresh);
         RefreshWindowInfo();
         EXPECT_EQ("", PageField(InfoPages().interfacePage, IDC_WINDOW_TEXT));
-        EXPECT_EQ((UINT)BST_CHECKED, IsDlgButtonChecked(InfoPages().insidePage, IDC_SUBCLASSED));
+        EXPECT_EQ((UINT)BST_CHECKED, PageCheck(InfoPages().insidePage, IDC_SUBCLASSED));
     }
     EXPECT_EQ(slotsBefore, SlotShapedAllocations(GetCurrentProcess())) << "a slot was placed";
 
@@ -266,14 +269,14 @@ TEST_F(WindowInfoRefreshTest, AProbedThreadCarriesTheResponderOnceAndThisThreadO
     for (int refresh = 0; refresh < 5; ++refresh) {
         SCOPED_TRACE(refresh);
         RefreshWindowInfo();
-        ASSERT_EQ((UINT)BST_CHECKED, IsDlgButtonChecked(inside, IDC_SUBCLASSED));
+        ASSERT_EQ((UINT)BST_CHECKED, PageCheck(inside, IDC_SUBCLASSED));
         EXPECT_EQ(1, ResponderThreadCount());
     }
 
     HWND own = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, 0);
     tracking.target = own;
     RefreshWindowInfo();
-    EXPECT_EQ((UINT)BST_UNCHECKED, IsDlgButtonChecked(inside, IDC_SUBCLASSED))
+    EXPECT_EQ((UINT)BST_UNCHECKED, PageCheck(inside, IDC_SUBCLASSED))
         << "answered during the probe";
     EXPECT_EQ(1, ResponderThreadCount());
     // After the probe nothing answers here: a genuine slot keeps what it holds.
@@ -288,6 +291,45 @@ TEST_F(WindowInfoRefreshTest, AProbedThreadCarriesTheResponderOnceAndThisThreadO
     other.End();
     ForgetEndedResponderThreads();
     EXPECT_EQ(0, ResponderThreadCount());
+}
+
+// Nobody sees a hidden page: its fields are written once the queue is idle (when WM_TIMER comes),
+// or as it is shown, and read then they show the last refresh's values. The page shown is
+// written by the refresh itself.
+TEST_F(WindowInfoRefreshTest, AHiddenPageShowsTheLastRefreshOnceTheQueueIsIdleOrItIsShown) {
+    auto field = [](HWND page, int id) {
+        wchar_t text[256] = L"";
+        GetDlgItemTextW(page, id, text, 256);
+        return Utf8(text);
+    };
+    const InfoPageHandles& pages = InfoPages();
+    HWND popup = fixture.Window(PagesPopup);
+    struct Case {
+        const char* what;
+        HWND target;
+        bool showClassPage; // otherwise the queue goes idle
+    };
+    const Case cases[] = {{"the queue idle", target, false},
+                          {"the Class page shown", popup, true},
+                          {"the queue idle again", target, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tracking.target = c.target;
+        RefreshWindowInfo();
+        const std::string width =
+            std::to_string(WindowRect(c.target).right - WindowRect(c.target).left);
+        if (ShownPage() == pages.interfacePage)
+            EXPECT_EQ(width, field(pages.interfacePage, IDC_WIDTH)) << "the page shown";
+        if (c.showClassPage) {
+            SendMessageA(pages.tab, TCM_SETCURSEL, 2, 0);
+            ShowSelectedPage();
+            EXPECT_EQ(ClassOf(c.target), field(pages.classPage, IDC_CLASS_NAME)) << "as shown";
+        }
+        PumpMessages(200);
+        EXPECT_EQ(HandleText(c.target), field(pages.insidePage, IDC_HANDLE));
+        EXPECT_EQ(ClassOf(c.target), field(pages.classPage, IDC_CLASS_NAME));
+        EXPECT_EQ(width, field(pages.interfacePage, IDC_WIDTH));
+    }
 }
 
 } // namespace

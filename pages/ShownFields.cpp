@@ -1,0 +1,170 @@
+// What the pages show, remembered per field, and what waits for a hidden page.
+#include "ShownFields.h"
+#include "InfoPages.h"
+#include "StyleLists.h"
+#include "res/resource.h"
+#include <cwchar>
+#include <initializer_list>
+
+namespace {
+
+enum class Kind { Text, StyleList, Check };
+
+// Rewriting an edit (layout, notifications, repaint) costs more than all the target's queries
+// together, and a refresh mostly finds the values already shown: a field is rewritten only when
+// what it shows changes. Nobody sees a hidden page, so its fields wait until it is shown or the
+// queue is idle; the four fields whose text is written back into the target are written at once.
+struct ShownField {
+    int field;
+    Kind kind = Kind::Text;
+    bool writtenBack = false;
+    HWND page = 0;           // the page it was written on; none while unknown
+    wchar_t text[128] = L""; // what it shows: its text, or its word or state in hexadecimal
+    HWND waitingPage = 0;    // the page it waits for, with what it will show
+    wchar_t waiting[128] = L"";
+};
+
+ShownField shownFields[] = {
+    {IDC_WINDOW_TEXT},
+    {IDC_WIDTH, Kind::Text, true},
+    {IDC_HEIGHT, Kind::Text, true},
+    {IDC_POS_X, Kind::Text, true},
+    {IDC_POS_Y, Kind::Text, true},
+    {IDC_CLIENT_WIDTH},
+    {IDC_CLIENT_HEIGHT},
+    {IDC_STYLE_WORD},
+    {IDC_STYLE_LIST, Kind::StyleList},
+    {IDC_EXSTYLE_WORD},
+    {IDC_EXSTYLE_LIST, Kind::StyleList},
+    {IDC_HANDLE},
+    {IDC_WNDPROC},
+    {IDC_THREAD_ID},
+    {IDC_PROCESS_ID},
+    {IDC_USERDATA},
+    {IDC_EXTRA_WORD},
+    {IDC_EXTRA_SIZE},
+    {IDC_COLOR},
+    {IDC_SUBCLASSED, Kind::Check},
+    {IDC_CLASS_NAME},
+    {IDC_CLASS_EXTRA_WORD},
+    {IDC_CLASS_EXTRA_SIZE},
+    {IDC_CLASS_STYLE_WORD},
+    {IDC_CLASS_STYLE_LIST, Kind::StyleList},
+};
+
+bool showing;
+HWND idleWriteArmedOn; // the window whose timer is set, until it fires
+constexpr UINT_PTR idleWriteTimer = 16;
+// A queue that never goes idle (Tvix spying on its own windows feeds itself moves) still sees its
+// hidden pages written this long after a field first waited.
+constexpr DWORD longestWaitMs = 100;
+DWORD waitingSince;
+bool anyWaiting;
+
+ShownField* FindShown(int field) {
+    for (ShownField& shown : shownFields)
+        if (shown.field == field) return &shown;
+    return 0;
+}
+
+void WriteStyleList(HWND page, int list, DWORD word) {
+    HWND control = GetDlgItem(page, list);
+    switch (list) {
+    case IDC_STYLE_LIST: UpdateStyleWord(control, WindowStyleTable, windowStyleCount, word); break;
+    case IDC_EXSTYLE_LIST: UpdateStyleWord(control, ExStyleTable, exStyleCount, word); break;
+    default: UpdateStyleWord(control, ClassStyleTable, classStyleCount, word); break;
+    }
+}
+
+void Write(HWND page, const ShownField& shown, const wchar_t* text) {
+    bool wasShowing = showing;
+    showing = true;
+    switch (shown.kind) {
+    case Kind::Text: SetDlgItemTextW(page, shown.field, text); break;
+    case Kind::StyleList: WriteStyleList(page, shown.field, std::wcstoul(text, 0, 16)); break;
+    case Kind::Check: CheckDlgButton(page, shown.field, std::wcstoul(text, 0, 16)); break;
+    }
+    showing = wasShowing;
+}
+
+// Written when it changes.
+void WriteIfChanged(HWND page, ShownField& shown, const wchar_t* text) {
+    if (shown.page == page && std::wcscmp(shown.text, text) == 0) return;
+    Write(page, shown, text);
+    lstrcpynW(shown.text, text, sizeof shown.text / sizeof shown.text[0]);
+    shown.page = page;
+}
+
+void CALLBACK OnIdle(HWND window, UINT, UINT_PTR id, DWORD) {
+    KillTimer(window, id);
+    idleWriteArmedOn = 0;
+    BringPagesUpToDate();
+}
+
+// WM_TIMER comes only when nothing else waits in the queue. The timer goes with its window.
+void WriteWhenIdle() {
+    HWND window = InfoPages().interfacePage;
+    if (idleWriteArmedOn == window && IsWindow(window)) return;
+    idleWriteArmedOn =
+        SetTimer(window, idleWriteTimer, USER_TIMER_MINIMUM, OnIdle) != 0 ? window : 0;
+}
+
+void Show(HWND page, int field, const wchar_t* text) {
+    ShownField* shown = FindShown(field);
+    if (!shown) return;
+    if (page == ShownPage() || shown->writtenBack) {
+        shown->waitingPage = 0;
+        WriteIfChanged(page, *shown, text);
+        return;
+    }
+    shown->waitingPage = page;
+    lstrcpynW(shown->waiting, text, sizeof shown->waiting / sizeof shown->waiting[0]);
+    if (!anyWaiting) waitingSince = GetTickCount();
+    anyWaiting = true;
+    WriteWhenIdle();
+}
+
+} // namespace
+
+void ShowText(HWND page, int field, const wchar_t* text) {
+    Show(page, field, text);
+}
+
+void ShowStyleWord(HWND page, int list, DWORD word) {
+    wchar_t text[16];
+    wsprintfW(text, L"%lx", word);
+    Show(page, list, text);
+}
+
+void ShowCheck(HWND page, int box, UINT state) {
+    wchar_t text[16];
+    wsprintfW(text, L"%x", state);
+    Show(page, box, text);
+}
+
+void ForgetShown(int field) {
+    if (ShownField* shown = FindShown(field)) shown->page = 0;
+}
+
+bool PagesAreShowing() {
+    return showing;
+}
+
+void BringPageUpToDate(HWND page) {
+    for (ShownField& shown : shownFields) {
+        if (!page || shown.waitingPage != page) continue;
+        shown.waitingPage = 0;
+        WriteIfChanged(page, shown, shown.waiting);
+    }
+}
+
+void BringPagesUpToDate() {
+    const InfoPageHandles& pages = InfoPages();
+    for (HWND page : {pages.interfacePage, pages.insidePage, pages.classPage})
+        BringPageUpToDate(page);
+    anyWaiting = false;
+}
+
+void BringPagesUpToDateIfLate() {
+    if (anyWaiting && GetTickCount() - waitingSince >= longestWaitMs) BringPagesUpToDate();
+}

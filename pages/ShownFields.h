@@ -1,0 +1,22 @@
+// What the pages show: each field written only when what it shows changes, and a hidden page's
+// fields only once that page is shown or the queue is idle.
+#pragma once
+
+#include <windows.h>
+
+// A field's text, a style list's word (by the list's control), the subclass box's check state.
+void ShowText(HWND page, int field, const wchar_t* text);
+void ShowStyleWord(HWND page, int list, DWORD word);
+void ShowCheck(HWND page, int box, UINT state);
+
+// What the user changed in a field or list is forgotten: the next refresh writes it again.
+void ForgetShown(int field);
+// True while the pages' fields are being written by the program, not by the user.
+bool PagesAreShowing();
+
+// Writes what waits for the page; for the page about to be shown.
+void BringPageUpToDate(HWND page);
+// Writes what waits for any page; what the queue's idle moments do.
+void BringPagesUpToDate();
+// The same when a field has waited too long already: for a queue that is never idle.
+void BringPagesUpToDateIfLate();
