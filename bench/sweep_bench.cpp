@@ -35,11 +35,6 @@ struct Row {
     HWND controls[sweepControlCount];
     RECT rects[sweepControlCount];
 
-    int IndexOf(HWND window) const {
-        for (int i = 0; i < sweepControlCount; ++i)
-            if (controls[i] == window) return i;
-        return -1;
-    }
     int ControlAt(POINT p) const {
         for (int i = 0; i < sweepControlCount; ++i)
             if (PtInRect(&rects[i], p)) return i;
@@ -60,8 +55,18 @@ struct Sample {
     int shown; // the row's control Tvix showed then, -1 for any other window
 };
 
-// The window Tvix's Inside page shows, read as a user's screen reader would: its handle field.
-HWND Shown(const Tvix& tvix) {
+// The row's control the page shown (Interface) names by its text, "Control N"; -1 for any other.
+int ShownControl(const Tvix& tvix) {
+    wchar_t text[64] = L"";
+    if (SendBoundedW(tvix.Control(IDC_WINDOW_TEXT), WM_GETTEXT, 64, (LPARAM)text) == noAnswer)
+        return -1;
+    int number = 0;
+    if (std::swscanf(text, L"Control %d", &number) != 1) return -1;
+    return number >= 1 && number <= sweepControlCount ? number - 1 : -1;
+}
+
+// The window the hidden Inside page names by its handle, written once Tvix's queue is idle.
+HWND InsideHandle(const Tvix& tvix) {
     wchar_t text[32] = L"";
     if (SendBoundedW(tvix.Control(IDC_HANDLE), WM_GETTEXT, 32, (LPARAM)text) == noAnswer) return 0;
     return (HWND)(DWORD_PTR)std::wcstoul(text, 0, 16);
@@ -85,16 +90,17 @@ double Staleness(const Sample& sample, const std::vector<Step>& steps, double sw
 }
 
 struct RunResult {
-    double settleMs;  // -1 when Tvix never showed the control under the cursor
-    double stalestMs; // in the sweep's last half second
-    double typicalMs; // the median staleness there
+    double settleMs;   // until the page shown names the control under the cursor; -1: never
+    double allPagesMs; // until the hidden Inside page names it as well
+    double stalestMs;  // in the sweep's last half second, on the page shown
+    double typicalMs;  // the median staleness there
 };
 
 RunResult Sweep(const Tvix& tvix, const Row& row, DWORD lengthMs) {
-    RunResult result = {-1, 0, 0};
+    RunResult result = {-1, -1, 0, 0};
     POINT first = row.Centre(0), last = row.Centre(sweepControlCount - 1);
     MoveCursor(first.x, first.y);
-    WaitFor([&] { return Shown(tvix) == row.controls[0]; }, 5000);
+    WaitFor([&] { return InsideHandle(tvix) == row.controls[0]; }, 5000);
     PumpMessages(300);
 
     std::vector<Step> steps;
@@ -103,10 +109,10 @@ RunResult Sweep(const Tvix& tvix, const Row& row, DWORD lengthMs) {
     std::atomic<bool> sampling{true};
     std::thread sampler([&] {
         while (sampling) {
-            HWND shown = Shown(tvix);
+            int shown = ShownControl(tvix);
             double at = NowMs();
             std::lock_guard<std::mutex> hold(lock);
-            samples.push_back(Sample{at, row.IndexOf(shown)});
+            samples.push_back(Sample{at, shown});
         }
     });
     double start = NowMs();
@@ -115,15 +121,15 @@ RunResult Sweep(const Tvix& tvix, const Row& row, DWORD lengthMs) {
         steps.push_back(Step{at, row.ControlAt(p)});
     });
     double stop = NowMs();
-    // Settled once the pages show the control that is under the cursor now.
-    while (NowMs() - stop < 10000) {
+    // Settled once the pages name the control that is under the cursor now.
+    while (NowMs() - stop < 10000 && result.allPagesMs < 0) {
         POINT cursor;
         GetCursorPos(&cursor);
         int under = row.ControlAt(cursor);
-        if (under >= 0 && Shown(tvix) == row.controls[under]) {
-            result.settleMs = NowMs() - stop;
-            break;
-        }
+        if (under < 0) continue;
+        if (result.settleMs < 0 && ShownControl(tvix) == under) result.settleMs = NowMs() - stop;
+        if (result.settleMs >= 0 && InsideHandle(tvix) == row.controls[under])
+            result.allPagesMs = NowMs() - stop;
     }
     sampling = false;
     sampler.join();
@@ -223,20 +229,23 @@ int main() {
     }
     std::printf("sweeps of the row of %d controls at 125 Hz, %d px a step, %d runs each:\n",
                 sweepControlCount, pixelsPerStep, runsPerLength);
-    std::printf("  length   settle after the stop (median, worst)   staleness in the last 0.5 s "
-                "(median run: typical, worst)\n");
+    std::printf(
+        "  length   settle after the stop: page shown   all pages   staleness in the last 0.5 s\n"
+        "           (median, worst; goal < 50 ms)        (median)    (median, worst of the "
+        "runs)\n");
     for (DWORD length : sweepLengthsMs) {
-        std::vector<double> settle, stalest, typical;
+        std::vector<double> settle, allPages, stalest, typical;
         for (int run = 0; run < runsPerLength; ++run) {
             RunResult r = Sweep(tvix, row, length);
             settle.push_back(r.settleMs);
+            allPages.push_back(r.allPagesMs);
             stalest.push_back(r.stalestMs);
             typical.push_back(r.typicalMs);
         }
-        std::printf("  %4lu ms  %8.1f ms %8.1f ms (goal < 50)        %8.1f ms %8.1f ms\n",
+        std::printf("  %4lu ms  %8.1f ms %8.1f ms           %8.1f ms   %8.1f ms %8.1f ms\n",
                     (unsigned long)length, Median(settle),
-                    *std::max_element(settle.begin(), settle.end()), Median(typical),
-                    Median(stalest));
+                    *std::max_element(settle.begin(), settle.end()), Median(allPages),
+                    Median(typical), *std::max_element(stalest.begin(), stalest.end()));
     }
     SentCosts during = MeasureSends(receiver, idle);
     tvix.Close();
