@@ -1,16 +1,19 @@
 // The real cursor swept at 125 Hz across a row of 20 controls of another process while Tvix runs:
 // how long after the cursor stops the pages show the control under it, how stale the shown window
-// is in the sweep's last half second, what one refresh of those controls costs against the calls
-// it cannot avoid, and what a sent message costs in a process Tvix is not probing.
+// is in the sweep's last half second, how soon a tab clicked right after a sweep shows, what one
+// refresh of those controls costs against the calls it cannot avoid, and what a sent message
+// costs in a process Tvix is not probing.
 #include "bench/RefreshCost.h"
 #include "pages/ProbeResponders.h"
 #include "tests/fixture/SweepProtocol.h"
 #include "tests/support/BoundedSend.h"
 #include "tests/support/FixtureDriver.h"
 #include "tests/support/Mouse.h"
+#include "tests/support/RemoteMemory.h"
 #include "tests/support/TvixDriver.h"
 #include "tests/support/Waiting.h"
 #include "tests/support/WindowQueries.h"
+#include <commctrl.h>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -89,15 +92,42 @@ double Staleness(const Sample& sample, const std::vector<Step>& steps, double sw
     return sample.at - sweepStart;
 }
 
+// The screen rectangle of one of Tvix's tabs, asked of its tab control in Tvix's process.
+RECT TabRect(const Tvix& tvix, int index) {
+    HWND tab = tvix.Control(IDC_TAB);
+    RECT r = {0, 0, 0, 0};
+    ForeignMemory place(tab, sizeof r);
+    if (SendBoundedW(tab, TCM_GETITEMRECT, index, (LPARAM)place.Address()) == noAnswer ||
+        !place.Read(&r, sizeof r))
+        return RECT{0, 0, 0, 0};
+    MapWindowPoints(tab, HWND_DESKTOP, (POINT*)&r, 2);
+    return r;
+}
+
+// A click on a tab, made as soon as the sweep stops: how long until Tvix shows that tab; -1 when
+// it never does.
+double ClickTab(const Tvix& tvix, int index) {
+    RECT r = TabRect(tvix, index);
+    MoveCursor((r.left + r.right) / 2, (r.top + r.bottom) / 2, false);
+    double start = NowMs();
+    LeftDown();
+    LeftUp();
+    HWND tab = tvix.Control(IDC_TAB);
+    while (NowMs() - start < 10000)
+        if (SendBoundedW(tab, TCM_GETCURSEL) == index) return NowMs() - start;
+    return -1;
+}
+
 struct RunResult {
     double settleMs;   // until the page shown names the control under the cursor; -1: never
     double allPagesMs; // until the hidden Inside page names it as well
     double stalestMs;  // in the sweep's last half second, on the page shown
     double typicalMs;  // the median staleness there
+    double clickMs;    // a tab clicked right after the sweep: until it shows
 };
 
 RunResult Sweep(const Tvix& tvix, const Row& row, DWORD lengthMs) {
-    RunResult result = {-1, -1, 0, 0};
+    RunResult result = {-1, -1, 0, 0, -1};
     POINT first = row.Centre(0), last = row.Centre(sweepControlCount - 1);
     MoveCursor(first.x, first.y);
     WaitFor([&] { return InsideHandle(tvix) == row.controls[0]; }, 5000);
@@ -133,6 +163,10 @@ RunResult Sweep(const Tvix& tvix, const Row& row, DWORD lengthMs) {
     }
     sampling = false;
     sampler.join();
+    // Off the row at once, onto the Class tab, and back to the Interface tab for the next run.
+    Glide(first, last, lengthMs, pixelsPerStep);
+    result.clickMs = ClickTab(tvix, 2);
+    ClickTab(tvix, 0);
 
     std::vector<double> stale;
     for (const Sample& s : samples)
@@ -230,22 +264,26 @@ int main() {
     std::printf("sweeps of the row of %d controls at 125 Hz, %d px a step, %d runs each:\n",
                 sweepControlCount, pixelsPerStep, runsPerLength);
     std::printf(
-        "  length   settle after the stop: page shown   all pages   staleness in the last 0.5 s\n"
-        "           (median, worst; goal < 50 ms)        (median)    (median, worst of the "
-        "runs)\n");
+        "  length   settle after the stop: page shown   all pages   staleness in the last 0.5 s"
+        "   a tab clicked after it\n"
+        "           (median, worst; goal < 50 ms)        (median)    (median, worst of the runs)"
+        "   (worst; goal < 100 ms)\n");
     for (DWORD length : sweepLengthsMs) {
-        std::vector<double> settle, allPages, stalest, typical;
+        std::vector<double> settle, allPages, stalest, typical, clicks;
         for (int run = 0; run < runsPerLength; ++run) {
             RunResult r = Sweep(tvix, row, length);
             settle.push_back(r.settleMs);
             allPages.push_back(r.allPagesMs);
             stalest.push_back(r.stalestMs);
             typical.push_back(r.typicalMs);
+            clicks.push_back(r.clickMs);
         }
-        std::printf("  %4lu ms  %8.1f ms %8.1f ms           %8.1f ms   %8.1f ms %8.1f ms\n",
+        std::printf("  %4lu ms  %8.1f ms %8.1f ms           %8.1f ms   %8.1f ms %8.1f ms          "
+                    "%8.1f ms\n",
                     (unsigned long)length, Median(settle),
                     *std::max_element(settle.begin(), settle.end()), Median(allPages),
-                    Median(typical), *std::max_element(stalest.begin(), stalest.end()));
+                    Median(typical), *std::max_element(stalest.begin(), stalest.end()),
+                    *std::max_element(clicks.begin(), clicks.end()));
     }
     SentCosts during = MeasureSends(receiver, idle);
     tvix.Close();
