@@ -19,3 +19,6 @@ extern HMODULE hModule;
 
 // The probe's responder, exported so that the program can set it on the threads it probes.
 extern "C" LRESULT CALLBACK CallWndRetProc(int code, WPARAM wParam, LPARAM lParam);
+// The mouse hooks: the global WH_MOUSE one, and the WH_MOUSE_LL one used on 64-bit Windows.
+extern "C" LRESULT CALLBACK MouseProc(int code, WPARAM wParam, LPARAM lParam);
+extern "C" LRESULT CALLBACK LowLevelMouseProc(int code, WPARAM wParam, LPARAM lParam);

@@ -4,9 +4,10 @@
 namespace {
 
 // A genuine sender passes the base of its own fresh 4-byte allocation in this process: one
-// committed private read-write page that is the whole allocation, holding its previous answer.
-// Anything else gets no write: the address comes from any program that sends the message. A wider
-// allocation (a heap's first segment, an application's buffer) is never taken for a slot.
+// committed private read-write page that is the whole allocation, holding -1 (undetermined) or an
+// earlier answer. Anything else gets no write: the address comes from any program that sends the
+// message. A wider allocation (a heap's first segment, an application's buffer) is never taken
+// for a slot.
 bool IsAnswerSlot(LONG* slot) {
     MEMORY_BASIC_INFORMATION info;
     if (VirtualQuery(slot, &info, sizeof info) != sizeof info) return false;
@@ -25,53 +26,111 @@ bool IsAnswerSlot(LONG* slot) {
     return previous >= -1 && previous <= 1;
 }
 
-// Only the probe is ever created with this library's module handle. Before its first message it
-// gets the default procedure, so none of the class's own code (WM_CREATE, WM_DESTROY) sees it; the
-// procedure the class gave it is kept in its user data for the comparison. The probe is made
-// with the wide call and this guard is a wide hook, so the creation record is the wide one.
+// The slot's address as this process sees it. The sender is the 32-bit spy, whose address reaches
+// a 64-bit receiver sign-extended (0x90000000 arrives as 0xffffffff90000000): the slot is taken
+// from the low 32 bits. A value whose high half is neither extension is nobody's slot.
+LONG* SlotAt(LPARAM lParam) {
+    ULONG_PTR address = (ULONG_PTR)lParam;
+#ifdef _WIN64
+    ULONG_PTR high = address >> 32;
+    if (high != 0 && high != 0xffffffff) return 0;
+    address &= 0xffffffff;
+#endif
+    return (LONG*)address;
+}
+
+// The probe is the first window created on its thread while the guard is set. It is made with the
+// class's own module, so that a class of the application is found; before its first message it
+// gets the default procedure, so none of the class's own code (WM_NCCREATE, WM_CREATE, WM_DESTROY)
+// sees it. The procedure the class gave it is kept for the comparison, read in the target's
+// character set. One probe at a time in a process: a thread that probes meanwhile gets -1.
+struct ProbeGuard {
+    volatile LONG busy;
+    DWORD thread;
+    bool wide;  // the target is a Unicode window
+    bool taken; // the probe's creation was seen
+    LONG_PTR classProcedure;
+};
+
+ProbeGuard guard;
+
 LRESULT CALLBACK ProbeCreationProc(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HCBT_CREATEWND) {
-        const CBT_CREATEWNDW* creation = (const CBT_CREATEWNDW*)lParam;
-        if (creation->lpcs->hInstance == (HINSTANCE)hModule) {
-            HWND probe = (HWND)wParam;
-            SetWindowLongA(probe, GWL_USERDATA, GetWindowLongA(probe, GWL_WNDPROC));
-            SetWindowLongW(probe, GWL_WNDPROC, (LONG)(LONG_PTR)DefWindowProcW);
-        }
+    if (code == HCBT_CREATEWND && !guard.taken && guard.thread == GetCurrentThreadId()) {
+        guard.taken = true;
+        HWND probe = (HWND)wParam;
+        guard.classProcedure = guard.wide ? GetWindowLongPtrW(probe, GWLP_WNDPROC)
+                                          : GetWindowLongPtrA(probe, GWLP_WNDPROC);
+        if (IsWindowUnicode(probe))
+            SetWindowLongPtrW(probe, GWLP_WNDPROC, (LONG_PTR)DefWindowProcW);
+        else
+            SetWindowLongPtrA(probe, GWLP_WNDPROC, (LONG_PTR)DefWindowProcA);
     }
     return CallNextHookEx(0, code, wParam, lParam);
 }
 
-LONG ProbeAnswer(HWND target, const wchar_t* className) {
-    DWORD exStyle = (DWORD)GetWindowLongA(target, GWL_EXSTYLE);
-    // An MDI child flag would make a real MDI child; the parent must not hear of the probe.
-    exStyle = (exStyle & ~(DWORD)WS_EX_MDICHILD) | WS_EX_NOPARENTNOTIFY;
-    DWORD style = (DWORD)GetWindowLongA(target, GWL_STYLE) & ~(DWORD)WS_VISIBLE;
-    HWND parent = GetParent(target);
-    CLIENTCREATESTRUCT mdiClient = {0, 0};
-    void* param = lstrcmpW(L"MDIClient", className) == 0 ? &mdiClient : 0;
+// The target's class name in its own character set; false when it has none.
+struct ClassName {
+    wchar_t wide[128];
+    char narrow[128];
+};
 
-    HHOOK guard = SetWindowsHookExW(WH_CBT, ProbeCreationProc, hModule, GetCurrentThreadId());
-    if (!guard) return -1;
-    // Wide, so that a class named outside the code page is found by its own name.
-    HWND probe = CreateWindowExW(exStyle, className, 0, style, 0, 0, 0, 0, parent, 0,
-                                 (HINSTANCE)hModule, param);
-    UnhookWindowsHookEx(guard);
-
-    LONG targetProc = GetWindowLongA(target, GWL_WNDPROC);
-    if (!probe) return -1;
-    LONG probeProc = GetWindowLongA(probe, GWL_USERDATA);
-    DestroyWindow(probe);
-    return probeProc != targetProc ? 1 : 0;
+bool ReadClassName(HWND target, bool wide, ClassName* name) {
+    if (wide) return GetClassNameW(target, name->wide, sizeof name->wide / sizeof(wchar_t)) != 0;
+    return GetClassNameA(target, name->narrow, sizeof name->narrow) != 0;
 }
 
-void AnswerProbe(HWND target, LONG* slot) {
+// A window of the class made as the target's own form makes it: for a class with procedures of
+// both sets (Edit, Button), CreateWindowExA gives an ANSI window and CreateWindowExW a Unicode one.
+HWND CreateProbe(HWND target, bool wide, const ClassName& name) {
+    DWORD exStyle = (DWORD)GetWindowLongW(target, GWL_EXSTYLE);
+    // An MDI child flag would make a real MDI child; the parent must not hear of the probe.
+    exStyle = (exStyle & ~(DWORD)WS_EX_MDICHILD) | WS_EX_NOPARENTNOTIFY;
+    DWORD style = (DWORD)GetWindowLongW(target, GWL_STYLE) & ~(DWORD)WS_VISIBLE;
+    HWND parent = GetParent(target);
+    HINSTANCE module = (HINSTANCE)GetClassLongPtrW(target, GCLP_HMODULE);
+    CLIENTCREATESTRUCT mdiClient = {0, 0};
+    bool mdi =
+        wide ? lstrcmpW(L"MDIClient", name.wide) == 0 : lstrcmpA("MDIClient", name.narrow) == 0;
+    void* param = mdi ? &mdiClient : 0;
+    if (wide)
+        return CreateWindowExW(exStyle, name.wide, 0, style, 0, 0, 0, 0, parent, 0, module, param);
+    return CreateWindowExA(exStyle, name.narrow, 0, style, 0, 0, 0, 0, parent, 0, module, param);
+}
+
+LONG ProbeAnswer(HWND target, bool wide, const ClassName& name) {
+    if (InterlockedCompareExchange(&guard.busy, 1, 0) != 0) return -1;
+    guard.thread = GetCurrentThreadId();
+    guard.wide = wide;
+    guard.taken = false;
+    guard.classProcedure = 0;
+    HHOOK cbt = SetWindowsHookExW(WH_CBT, ProbeCreationProc, hModule, GetCurrentThreadId());
+    HWND probe = cbt ? CreateProbe(target, wide, name) : 0;
+    if (cbt) UnhookWindowsHookEx(cbt);
+    bool guarded = guard.taken;
+    LONG_PTR classProcedure = guard.classProcedure;
+    guard.thread = 0;
+    InterlockedExchange(&guard.busy, 0);
+
+    if (!probe) return -1;
+    DestroyWindow(probe);
+    if (!guarded) return -1;
+    LONG_PTR targetProcedure =
+        wide ? GetWindowLongPtrW(target, GWLP_WNDPROC) : GetWindowLongPtrA(target, GWLP_WNDPROC);
+    return classProcedure != targetProcedure ? 1 : 0;
+}
+
+void AnswerProbe(HWND target, LPARAM lParam) {
     DWORD process = 0;
     GetWindowThreadProcessId(target, &process);
     if (process != GetCurrentProcessId()) return;
-    if (!IsAnswerSlot(slot)) return;
-    wchar_t className[128];
-    if (GetClassNameW(target, className, sizeof className / sizeof className[0]) == 0) return;
-    LONG answer = ProbeAnswer(target, className);
+    LONG* slot = SlotAt(lParam);
+    if (!slot || !IsAnswerSlot(slot)) return;
+    // Compared in the window's own character set: read in the other one, a procedure comes back as
+    // a call handle, not as itself.
+    bool wide = IsWindowUnicode(target) != FALSE;
+    ClassName name;
+    if (!ReadClassName(target, wide, &name)) return;
+    LONG answer = ProbeAnswer(target, wide, name);
     // The probe ran code of this process (its own hooks among it): look again right before writing.
     if (IsAnswerSlot(slot)) *slot = answer;
 }
@@ -83,7 +142,7 @@ extern "C" LRESULT CALLBACK CallWndRetProc(int code, WPARAM wParam, LPARAM lPara
         const CWPRETSTRUCT* call = (const CWPRETSTRUCT*)lParam;
         UINT probeMessage = hookShared.getWndProcMsg;
         if (call->message == probeMessage && probeMessage != 0)
-            AnswerProbe(call->hwnd, (LONG*)call->lParam);
+            AnswerProbe(call->hwnd, call->lParam);
     }
     // The handle is ignored: each thread the program probes carries a hook of its own.
     return CallNextHookEx(0, code, wParam, lParam);

@@ -17,13 +17,18 @@
 #define TVIXHOOK_API extern "C" __declspec(dllimport)
 #endif
 
-// Sets the global mouse hook, notifying notifyWindow; TRUE when it was set.
+// Sets the mouse hook that notifies notifyWindow; TRUE when it was set. On 32-bit Windows it is
+// the global WH_MOUSE hook, run in the process under the cursor. On 64-bit Windows (the program
+// under WoW64), where 64-bit programs cannot load this library, it is a WH_MOUSE_LL hook run by a
+// thread of the library's own in the calling process; no library is mapped anywhere then.
 TVIXHOOK_API BOOL __cdecl InstallHooks(HWND notifyWindow);
 // Removes the mouse hook this process set; TRUE when it was removed.
 TVIXHOOK_API BOOL __cdecl UninstallHooks(void);
 
-// The exported mouse hook procedure, for callers that look it up with GetProcAddress.
+// The exported mouse hook procedures (MouseProc, and the low-level one), for callers that look
+// them up with GetProcAddress.
 typedef LRESULT(CALLBACK* TvixMouseProc)(int code, WPARAM wParam, LPARAM lParam);
+#define TVIX_LOW_LEVEL_MOUSE_EXPORT "LowLevelMouseProc"
 
 // The export that answers the probe: a WH_CALLWNDPROCRET procedure, set with the library's module
 // on each thread whose windows are probed (found with GetProcAddress).

@@ -1,5 +1,5 @@
-// The exported mouse hook called directly and from a real hook chain: what it posts, what it passes
-// on.
+// The exported mouse hooks called directly, and the global one from a real hook chain: what they
+// post, what they pass on.
 #include "hook/TvixHook.h"
 #include "tests/support/WindowQueries.h"
 #include <gtest/gtest.h>
@@ -18,17 +18,20 @@ using tvixtest::CenterOf;
 
 class MouseHookTest : public ::testing::Test {
   protected:
-    static TvixMouseProc mouseProc;
+    static TvixMouseProc mouseProc, lowLevelProc;
     HWND notify = 0;
     Target t = {};
 
     static void SetUpTestSuite() {
         tvixtest::RegisterPlainTestClass(plainClass);
-        mouseProc = (TvixMouseProc)GetProcAddress(LoadLibraryA("TvixHook.dll"), "MouseProc");
+        HMODULE library = LoadLibraryA("TvixHook.dll");
+        mouseProc = (TvixMouseProc)GetProcAddress(library, "MouseProc");
+        lowLevelProc = (TvixMouseProc)GetProcAddress(library, TVIX_LOW_LEVEL_MOUSE_EXPORT);
     }
 
     void SetUp() override {
         ASSERT_TRUE(mouseProc);
+        ASSERT_TRUE(lowLevelProc);
         HINSTANCE instance = GetModuleHandleA(0);
         notify =
             CreateWindowExA(0, plainClass, "notify", WS_POPUP, 0, 0, 10, 10, 0, 0, instance, 0);
@@ -77,6 +80,7 @@ class MouseHookTest : public ::testing::Test {
 };
 
 TvixMouseProc MouseHookTest::mouseProc = nullptr;
+TvixMouseProc MouseHookTest::lowLevelProc = nullptr;
 
 struct DirectCase {
     const char* name;
@@ -108,29 +112,23 @@ const DirectCase directCases[] = {
 class MouseProcDirectTest : public MouseHookTest,
                             public ::testing::WithParamInterface<DirectCase> {};
 
-TEST_P(MouseProcDirectTest, PostsTheFoundWindowAndPutsItInTheRecord) {
-    const DirectCase& c = GetParam();
-    POINT point = {-5000, -5000};
-    HWND expected = 0;
-    switch (c.where) {
-    case DirectCase::Button:
-        expected = t.button;
-        point = CenterOf(t.button);
-        break;
-    case DirectCase::GroupInside:
-        expected = t.group;
-        point = {500 + 150, 200 + 70};
-        break;
-    case DirectCase::Covered:
-        expected = t.covered;
-        point = CenterOf(t.covered);
-        break;
-    case DirectCase::Parent:
-        expected = t.window;
-        point = {500 + 250, 200 + 20};
-        break;
+// The screen point of the case, and the window the search must find there.
+POINT PointOf(const Target& t, DirectCase::Where where, HWND* expected) {
+    switch (where) {
+    case DirectCase::Button: *expected = t.button; return CenterOf(t.button);
+    case DirectCase::GroupInside: *expected = t.group; return {500 + 150, 200 + 70};
+    case DirectCase::Covered: *expected = t.covered; return CenterOf(t.covered);
+    case DirectCase::Parent: *expected = t.window; return {500 + 250, 200 + 20};
     case DirectCase::Nowhere: break;
     }
+    *expected = 0;
+    return {-5000, -5000};
+}
+
+TEST_P(MouseProcDirectTest, PostsTheFoundWindowAndPutsItInTheRecord) {
+    const DirectCase& c = GetParam();
+    HWND expected = 0;
+    POINT point = PointOf(t, c.where, &expected);
     // Windows' own idea of the window; the hook replaces it with the one it found.
     MOUSEHOOKSTRUCT record = {point, notify, HTCLIENT, 0};
 
@@ -149,6 +147,45 @@ TEST_P(MouseProcDirectTest, PostsTheFoundWindowAndPutsItInTheRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MouseProcDirectTest, ::testing::ValuesIn(directCases),
+                         [](const ::testing::TestParamInfo<DirectCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The low-level hook the library sets on 64-bit Windows reports raw input (client moves, buttons,
+// wheels) by the same rule, with the same notification; its record has no window to replace.
+const DirectCase lowLevelCases[] = {
+    {"NegativeCodeOnlyPassesOn", -1, WM_RBUTTONUP, DirectCase::Button, false},
+    {"LeftButtonDownIsNotReported", HC_ACTION, WM_LBUTTONDOWN, DirectCase::Button, false},
+    {"MoveNamesTheButton", HC_ACTION, WM_MOUSEMOVE, DirectCase::Button, true},
+    {"LeftButtonUpIsReported", HC_ACTION, WM_LBUTTONUP, DirectCase::Button, true},
+    {"WheelIsReported", HC_ACTION, WM_MOUSEWHEEL, DirectCase::Button, true},
+    {"HorizontalWheelIsReported", HC_ACTION, WM_MOUSEHWHEEL, DirectCase::Parent, true},
+    {"GroupBoxInsideNamesTheGroupBox", HC_ACTION, WM_RBUTTONDOWN, DirectCase::GroupInside, true},
+    {"CoveredButtonWinsOverItsCover", HC_ACTION, WM_MBUTTONUP, DirectCase::Covered, true},
+    {"NoWindowIsReportedAsZero", HC_ACTION, WM_XBUTTONUP, DirectCase::Nowhere, true},
+};
+
+class LowLevelMouseProcTest : public MouseHookTest,
+                              public ::testing::WithParamInterface<DirectCase> {};
+
+TEST_P(LowLevelMouseProcTest, PostsTheFoundWindowByTheSameRule) {
+    const DirectCase& c = GetParam();
+    HWND expected = 0;
+    MSLLHOOKSTRUCT record = {PointOf(t, c.where, &expected), 0, LLMHF_INJECTED, 0, 0};
+
+    lowLevelProc(c.code, c.message, (LPARAM)&record);
+
+    std::vector<MSG> posted = NotificationsFor(c.message);
+    if (!c.posts) {
+        EXPECT_TRUE(posted.empty());
+        return;
+    }
+    ASSERT_EQ(1u, posted.size());
+    EXPECT_EQ(notify, posted[0].hwnd);
+    EXPECT_EQ((WPARAM)expected, posted[0].wParam);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LowLevelMouseProcTest, ::testing::ValuesIn(lowLevelCases),
                          [](const ::testing::TestParamInfo<DirectCase>& info) {
                              return std::string(info.param.name);
                          });
