@@ -1,5 +1,6 @@
-// The two deliverables as files: what TvixHook.dll exports and imports, its shared section, what
-// Tvix.exe needs at load time, and the version both carry.
+// The deliverables as files: what TvixHook.dll exports and imports, its shared section, what
+// Tvix.exe needs at load time, the 64-bit companion's two files beside them, and the version all
+// carry.
 #include "tests/support/Paths.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -11,7 +12,8 @@
 
 namespace {
 
-// Reads a PE file from disk and answers questions about its headers and directories.
+// Reads a PE file from disk (32- or 64-bit) and answers questions about its headers and
+// directories.
 class PortableExecutable {
   public:
     explicit PortableExecutable(const std::string& path) {
@@ -26,7 +28,9 @@ class PortableExecutable {
     }
 
     bool Loaded() const { return nt_ && nt_->Signature == IMAGE_NT_SIGNATURE; }
+    // The file header and the subsystem lie at the same place in both forms.
     const IMAGE_NT_HEADERS32& Headers() const { return *nt_; }
+    bool Wide() const { return nt_->OptionalHeader.Magic == IMAGE_NT_OPTIONAL_HDR64_MAGIC; }
 
     const IMAGE_SECTION_HEADER* Section(const char* name) const {
         for (int i = 0; i < nt_->FileHeader.NumberOfSections; ++i)
@@ -37,8 +41,7 @@ class PortableExecutable {
 
     std::vector<std::string> Exports() const {
         std::vector<std::string> names;
-        const IMAGE_DATA_DIRECTORY& dir =
-            nt_->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+        const IMAGE_DATA_DIRECTORY& dir = Directory(IMAGE_DIRECTORY_ENTRY_EXPORT);
         if (!dir.VirtualAddress) return names;
         auto exports = At<IMAGE_EXPORT_DIRECTORY>(Offset(dir.VirtualAddress));
         auto nameRvas = At<DWORD>(Offset(exports->AddressOfNames));
@@ -50,22 +53,32 @@ class PortableExecutable {
     // Imported DLL (lower case) -> the names imported from it.
     std::vector<std::pair<std::string, std::vector<std::string>>> Imports() const {
         std::vector<std::pair<std::string, std::vector<std::string>>> imports;
-        const IMAGE_DATA_DIRECTORY& dir =
-            nt_->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+        const IMAGE_DATA_DIRECTORY& dir = Directory(IMAGE_DIRECTORY_ENTRY_IMPORT);
         if (!dir.VirtualAddress) return imports;
         for (auto d = At<IMAGE_IMPORT_DESCRIPTOR>(Offset(dir.VirtualAddress)); d->Name; ++d) {
             std::string dll = String(d->Name);
             std::transform(dll.begin(), dll.end(), dll.begin(), ::tolower);
             std::vector<std::string> names;
             DWORD thunks = d->OriginalFirstThunk ? d->OriginalFirstThunk : d->FirstThunk;
-            for (auto t = At<DWORD>(Offset(thunks)); *t; ++t)
-                if (!(*t & IMAGE_ORDINAL_FLAG32)) names.push_back(String(*t + 2)); // skip the hint
+            if (Wide()) {
+                for (auto t = At<ULONGLONG>(Offset(thunks)); *t; ++t)
+                    if (!(*t & IMAGE_ORDINAL_FLAG64)) names.push_back(String((DWORD)*t + 2));
+            } else {
+                for (auto t = At<DWORD>(Offset(thunks)); *t; ++t)
+                    if (!(*t & IMAGE_ORDINAL_FLAG32)) names.push_back(String(*t + 2)); // the hint
+            }
             imports.emplace_back(dll, names);
         }
         return imports;
     }
 
   private:
+    const IMAGE_DATA_DIRECTORY& Directory(int entry) const {
+        if (Wide())
+            return reinterpret_cast<const IMAGE_NT_HEADERS64*>(nt_)
+                ->OptionalHeader.DataDirectory[entry];
+        return nt_->OptionalHeader.DataDirectory[entry];
+    }
     template <typename T> const T* At(size_t offset) const {
         return reinterpret_cast<const T*>(bytes_.data() + offset);
     }
@@ -89,21 +102,53 @@ std::string BinFile(const char* name) {
     return tvixtest::BinDirectory() + "\\" + name;
 }
 
-TEST(TvixHookDll, ExportsTheFourPlainNamesAndImportsOnlyUser32AndKernel32) {
-    PortableExecutable dll(BinFile("TvixHook.dll"));
-    ASSERT_TRUE(dll.Loaded());
-    EXPECT_TRUE(dll.Headers().FileHeader.Characteristics & IMAGE_FILE_DLL);
-    EXPECT_EQ(IMAGE_FILE_MACHINE_I386, dll.Headers().FileHeader.Machine);
-    // The responder is exported for the program to set on the threads it probes.
-    std::vector<std::string> expected = {"CallWndRetProc", "InstallHooks", "MouseProc",
-                                         "UninstallHooks"};
-    EXPECT_EQ(expected, dll.Exports());
+// A hook library keeps no C runtime: it imports from the system's user32 and kernel32 only.
+void ExpectOnlySystemImports(const PortableExecutable& dll) {
     std::set<std::string> dlls;
     for (auto& import : dll.Imports())
         dlls.insert(import.first);
     EXPECT_TRUE(dlls.count("user32.dll"));
     for (const std::string& name : dlls)
         EXPECT_TRUE(name == "user32.dll" || name == "kernel32.dll") << "imports " << name;
+}
+
+TEST(TvixHookDll, ExportsTheFivePlainNamesAndImportsOnlyUser32AndKernel32) {
+    PortableExecutable dll(BinFile("TvixHook.dll"));
+    ASSERT_TRUE(dll.Loaded());
+    EXPECT_TRUE(dll.Headers().FileHeader.Characteristics & IMAGE_FILE_DLL);
+    EXPECT_EQ(IMAGE_FILE_MACHINE_I386, dll.Headers().FileHeader.Machine);
+    // The responder is exported for the program to set on the threads it probes, the low-level
+    // mouse hook for callers that look it up.
+    std::vector<std::string> expected = {"CallWndRetProc", "InstallHooks", "LowLevelMouseProc",
+                                         "MouseProc", "UninstallHooks"};
+    EXPECT_EQ(expected, dll.Exports());
+    ExpectOnlySystemImports(dll);
+}
+
+TEST(TvixHook64Dll, IsA64BitLibraryExportingOnlyTheResponderWithNoRuntime) {
+    PortableExecutable dll(BinFile("TvixHook64.dll"));
+    ASSERT_TRUE(dll.Loaded());
+    EXPECT_TRUE(dll.Wide());
+    EXPECT_TRUE(dll.Headers().FileHeader.Characteristics & IMAGE_FILE_DLL);
+    EXPECT_EQ(IMAGE_FILE_MACHINE_AMD64, dll.Headers().FileHeader.Machine);
+    EXPECT_EQ((std::vector<std::string>{"CallWndRetProc"}), dll.Exports());
+    ExpectOnlySystemImports(dll);
+}
+
+TEST(TvixHelper64Exe, IsA64BitGuiProgramNeedingNoMingwRuntimeNorTheHookLibraryAtLoad) {
+    PortableExecutable exe(BinFile("TvixHelper64.exe"));
+    ASSERT_TRUE(exe.Loaded());
+    EXPECT_TRUE(exe.Wide());
+    EXPECT_EQ(IMAGE_FILE_MACHINE_AMD64, exe.Headers().FileHeader.Machine);
+    EXPECT_EQ(IMAGE_SUBSYSTEM_WINDOWS_GUI, exe.Headers().OptionalHeader.Subsystem);
+    // It loads TvixHook64.dll itself, from beside itself.
+    for (auto& import : exe.Imports()) {
+        const std::string& dll = import.first;
+        EXPECT_EQ(std::string::npos, dll.find("libgcc")) << dll;
+        EXPECT_EQ(std::string::npos, dll.find("libstdc++")) << dll;
+        EXPECT_EQ(std::string::npos, dll.find("libwinpthread")) << dll;
+        EXPECT_EQ(std::string::npos, dll.find("tvixhook")) << dll;
+    }
 }
 
 TEST(TvixHookDll, KeepsItsSharedRecordInASharedWritableSection) {
@@ -178,7 +223,7 @@ struct VersionInfo {
     }
 };
 
-TEST(Deliverables, BothCarryVersion202WithTheirNamesAndTheCompanyOfTheSettingsKey) {
+TEST(Deliverables, AllCarryVersion202WithTheirNamesAndTheCompanyOfTheSettingsKey) {
     struct Expected {
         const char* file;
         DWORD fileType;
@@ -187,6 +232,8 @@ TEST(Deliverables, BothCarryVersion202WithTheirNamesAndTheCompanyOfTheSettingsKe
     const Expected files[] = {
         {"Tvix.exe", VFT_APP, "spy"},
         {"TvixHook.dll", VFT_DLL, "hook"},
+        {"TvixHelper64.exe", VFT_APP, "64-bit"},
+        {"TvixHook64.dll", VFT_DLL, "64-bit"},
     };
     for (const Expected& e : files) {
         SCOPED_TRACE(e.file);
