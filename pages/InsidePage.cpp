@@ -1,8 +1,11 @@
 // The Inside page: its user-data field writes the target's GWL_USERDATA word.
+#include "Companion.h"
 #include "PageContext.h"
 #include "PageProcedures.h"
 #include "ShownFields.h"
+#include "TargetWords.h"
 #include "res/resource.h"
+#include "win32/Bitness.h"
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -31,10 +34,19 @@ bool ParseUserData(const char* text, const char* format, LONG* value) {
 void WriteUserData(HWND page) {
     char text[128];
     GetDlgItemTextA(page, IDC_USERDATA, text, sizeof text);
+    HWND target = Tracked().target;
+    // A 64-bit window's user data is written whole, by the companion: this program would store a
+    // sign-extended 32-bit value. One of unknown bitness is not written at all.
+    Bitness bitness = BitnessOf(target);
+    if (bitness == Bitness::Bits64) {
+        unsigned long long wide = 0;
+        if (ParseWideNumber(text, NumberFormat(), &wide)) Companion().WriteUserData(target, wide);
+        return;
+    }
+    if (bitness == Bitness::Unknown && IsWindow(target)) return;
     LONG value = 0;
     // GWL_USERDATA sends nothing to the window's thread, so this never waits on the target.
-    if (ParseUserData(text, NumberFormat(), &value))
-        SetWindowLongA(Tracked().target, GWL_USERDATA, value);
+    if (ParseUserData(text, NumberFormat(), &value)) SetWindowLongA(target, GWL_USERDATA, value);
 }
 
 void OnInsideCommand(HWND page, int control, int code) {

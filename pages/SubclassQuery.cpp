@@ -3,12 +3,14 @@
 #include "ProbeResponders.h"
 #include "hook/TvixHook.h"
 #include "win32/AnswerWatch.h"
+#include "win32/Bitness.h"
 #include "win32/BoundedCalls.h"
 #include "win32/RemoteMemory.h"
 
 namespace {
 
-LONG probeResult; // the last answer: 1 subclassed, 0 not, -1 undetermined
+// What the slot starts with, and the answer when none can be had: never the previous target's.
+constexpr LONG undetermined = -1;
 
 UINT ProbeMessage() {
     static const UINT message = RegisterWindowMessageA(TVIX_GETWNDPROC_NAME);
@@ -63,8 +65,8 @@ void RememberUnfinishedProbe(HWND window, DWORD thread, DWORD process, DWORD_PTR
 
 // The responder runs on the target's own thread: set there for good on the thread's first probe,
 // or, on the program's own thread, for this probe only.
-bool ResponderOn(DWORD thread, HookHandle* forThisProbe) {
-    if (thread != GetCurrentThreadId()) return CarryProbeResponder(thread);
+bool ResponderOn(DWORD thread, Bitness bitness, HookHandle* forThisProbe) {
+    if (thread != GetCurrentThreadId()) return CarryProbeResponder(thread, bitness);
     *forThisProbe = ResponderForThisProbe();
     return (bool)*forThisProbe;
 }
@@ -75,19 +77,30 @@ UINT CheckStateFor(LONG answer) {
     return BST_UNCHECKED;
 }
 
+// A 64-bit process's slot lies where a 32-bit address names it whole, also once sign-extended.
+DWORD_PTR PlaceSlot(HWND target, Bitness bitness) {
+    if (bitness == Bitness::Bits64)
+        return RemoteAllocWriteLow(target, &undetermined, sizeof undetermined);
+    return RemoteAllocWrite(target, &undetermined, sizeof undetermined);
+}
+
 } // namespace
 
 UINT QuerySubclassed(HWND target, bool targetAnswers) {
     DWORD process = 0;
     DWORD thread = GetWindowThreadProcessId(target, &process);
+    // A process of unknown bitness is not probed: a hook of the wrong bitness would never answer
+    // and would slow every message its thread is sent.
+    Bitness bitness = BitnessOf(target);
+    LONG answer = undetermined;
     DWORD_PTR slot = 0;
-    if (targetAnswers && thread) {
+    if (targetAnswers && thread && bitness != Bitness::Unknown) {
         ReleaseAnsweredProbes(thread);
-        slot = RemoteAllocWrite(target, &probeResult, sizeof probeResult);
+        slot = PlaceSlot(target, bitness);
     }
     // Nothing answers on a thread without the responder: its slot is not sent.
     HookHandle ownResponder;
-    if (slot && !ResponderOn(thread, &ownResponder)) {
+    if (slot && !ResponderOn(thread, bitness, &ownResponder)) {
         RemoteFree(target, slot);
         slot = 0;
     }
@@ -97,13 +110,13 @@ UINT QuerySubclassed(HWND target, bool targetAnswers) {
         bool answered = SendToTarget(target, ProbeMessage(), 0, (LPARAM)slot) &&
                         SendToTarget(target, WM_NULL, 0, 0);
         if (answered) {
-            LONG answer = 0;
-            if (RemoteRead(target, slot, &answer, sizeof answer)) probeResult = answer;
+            LONG read = undetermined;
+            if (RemoteRead(target, slot, &read, sizeof read)) answer = read;
             RemoteFree(target, slot);
         } else {
             RememberUnfinishedProbe(target, thread, process, slot);
             NoteNoAnswer(target);
         }
     }
-    return CheckStateFor(probeResult);
+    return CheckStateFor(answer);
 }

@@ -3,6 +3,7 @@
 #include "PageContext.h"
 #include "ShownFields.h"
 #include "SubclassQuery.h"
+#include "TargetWords.h"
 #include "res/resource.h"
 #include "win32/AnswerWatch.h"
 #include "win32/BoundedCalls.h"
@@ -24,6 +25,19 @@ void ShowNumber(HWND page, int field, DWORD value) {
     wchar_t text[128];
     wsprintfW(text, wideNumberFormat, value);
     ShowText(page, field, text);
+}
+
+// A pointer-sized word of the target: as every number for a 32-bit window, whole for a 64-bit one.
+void ShowWord(HWND page, int field, const TargetWords& words, unsigned long long value) {
+    if (!words.known) {
+        ShowText(page, field, undeterminedText);
+    } else if (!words.wide) {
+        ShowNumber(page, field, (DWORD)value);
+    } else {
+        wchar_t text[24];
+        FormatWideNumber(text, value, numberFormat);
+        ShowText(page, field, text);
+    }
 }
 
 // Sizes unsigned, coordinates signed, always decimal (as SetDlgItemInt writes them).
@@ -86,27 +100,27 @@ void RefreshInterfacePage(HWND page, const WINDOWINFO& info) {
     ShowStyleWord(page, IDC_EXSTYLE_LIST, info.dwExStyle);
 }
 
-void RefreshInsidePage(HWND page, HWND target, bool targetAnswers) {
+void RefreshInsidePage(HWND page, HWND target, const TargetWords& words, bool targetAnswers) {
     ShowNumber(page, IDC_HANDLE, (DWORD)(DWORD_PTR)target);
-    ShowNumber(page, IDC_WNDPROC, (DWORD)GetWindowLongA(target, GWL_WNDPROC));
+    ShowWord(page, IDC_WNDPROC, words, words.windowProcedure);
     DWORD process = 0;
     DWORD thread = GetWindowThreadProcessId(target, &process);
     ShowNumber(page, IDC_THREAD_ID, thread);
     ShowNumber(page, IDC_PROCESS_ID, process);
-    ShowNumber(page, IDC_USERDATA, (DWORD)GetWindowLongA(target, GWL_USERDATA));
-    ShowNumber(page, IDC_EXTRA_WORD, (DWORD)GetWindowLongA(target, 0));
+    ShowWord(page, IDC_USERDATA, words, words.userData);
+    ShowWord(page, IDC_EXTRA_WORD, words, words.extraWord);
     ShowDecimal(page, IDC_EXTRA_SIZE, GetClassLongA(target, GCL_CBWNDEXTRA), false);
     ShowColourUnderCursor(page, target);
     ShowCheck(page, IDC_SUBCLASSED, QuerySubclassed(target, targetAnswers));
 }
 
-void RefreshClassPage(HWND page, HWND target) {
+void RefreshClassPage(HWND page, HWND target, const TargetWords& words) {
     const int capacity = 128;
     wchar_t name[capacity] = L"";
     GetClassNameW(target, name, capacity);
     EndAtWholeCharacter(name, capacity);
     ShowText(page, IDC_CLASS_NAME, name);
-    ShowNumber(page, IDC_CLASS_EXTRA_WORD, GetClassLongA(target, 0));
+    ShowWord(page, IDC_CLASS_EXTRA_WORD, words, words.classWord);
     ShowDecimal(page, IDC_CLASS_EXTRA_SIZE, GetClassLongA(target, GCL_CBCLSEXTRA), false);
     DWORD classStyle = GetClassLongA(target, GCL_STYLE);
     ShowNumber(page, IDC_CLASS_STYLE_WORD, classStyle);
@@ -145,8 +159,9 @@ void RefreshWindowInfo() {
         info.cbSize = sizeof info;
     }
     RefreshInterfacePage(pages.interfacePage, info);
-    RefreshInsidePage(pages.insidePage, target, targetAnswers);
-    RefreshClassPage(pages.classPage, target);
+    TargetWords words = ReadTargetWords(target);
+    RefreshInsidePage(pages.insidePage, target, words, targetAnswers);
+    RefreshClassPage(pages.classPage, target, words);
     BringPagesUpToDateIfLate();
     shortOfAnswers = AwaitingAnswer(target) ? target : 0;
 }

@@ -2,6 +2,7 @@
 // subclassed" check box and the slot it places, hostile senders, targets that answer late or not
 // at all, and application classes that never see a probe.
 #include "res/resource.h"
+#include "tests/fixture/BitnessProtocol.h"
 #include "tests/fixture/ProbeProtocol.h"
 #include "tests/support/BoundedSend.h"
 #include "tests/support/ChildProcess.h"
@@ -9,6 +10,7 @@
 #include "tests/support/HookLibrary.h"
 #include "tests/support/Mouse.h"
 #include "tests/support/Paths.h"
+#include "tests/support/ProbeDriver.h"
 #include "tests/support/RemoteControls.h"
 #include "tests/support/RemoteMemory.h"
 #include "tests/support/SettingsKey.h"
@@ -49,49 +51,6 @@ LONG SlotValue(HANDLE process, DWORD_PTR slot) {
     return value;
 }
 
-// ---- Driving Tvix ---------------------------------------------------------------------------
-
-class Spy {
-  public:
-    explicit Spy(HWND dialog) : dialog_(dialog) {}
-
-    std::string Handle() const { return WindowText(FindDescendant(dialog_, IDC_HANDLE)); }
-    int Box() const { return CheckState(FindDescendant(dialog_, IDC_SUBCLASSED)); }
-
-    // Moves the mouse onto the window until Tvix shows it as the target with the box in this
-    // state. Under Wine a thread the mouse has left can still report its window a moment later;
-    // the mouse moves back onto the window whenever Tvix shows another one.
-    bool HoverUntil(HWND window, int box) {
-        POINT c = CenterOf(window);
-        DWORD start = GetTickCount();
-        while (GetTickCount() - start < 4000) {
-            if (Handle() != HandleText(window)) {
-                // A little off the last spot, so that every attempt is a real move.
-                nudge_ = (nudge_ + 1) % 5;
-                MoveCursor(c.x + nudge_ - 2, c.y + nudge_ - 2);
-            }
-            if (WaitFor([&] { return Handle() == HandleText(window) && Box() == box; }, 500))
-                return true;
-        }
-        return false;
-    }
-
-    // A refresh for this target as the hook reports it; true once Tvix shows it. The target may
-    // be 0 or a window that is gone: then nothing can be probed.
-    bool Report(HWND window) {
-        PostHookNotify(dialog_, window);
-        return WaitFor([&] { return Handle() == HandleText(window); }, 3000);
-    }
-
-    bool WaitForBox(int state) {
-        return WaitFor([&] { return Box() == state; }, 3000);
-    }
-
-  private:
-    HWND dialog_;
-    int nudge_ = 0;
-};
-
 // ---- The responder, probed by the driver with the responder set on the fixture's thread --------
 
 class ResponderTest : public ::testing::Test {
@@ -116,7 +75,7 @@ struct ExpectedAnswer {
 const ExpectedAnswer expectedAnswers[] = {
     {ProbeSubclassed, 1, "procedure replaced through GWL_WNDPROC"},
     {ProbePlain, 0, "global class"},
-    {ProbeLocal, -1, "local class: no probe with the library's module handle"},
+    {ProbeLocal, 0, "local class: the probe is made with the class's own module"},
     {ProbeMdiClient, 0, "MDIClient"},
     {ProbeMdiClientSubclassed, 1, "MDIClient with a replaced procedure"},
     {ProbeEditSubclassed, 1, "child Edit with a replaced procedure"},
@@ -174,13 +133,13 @@ class TvixProbeTest : public ::testing::Test {
   protected:
     bool StartTvix() {
         if (!tvix.StartEnglish()) return false;
-        spy = Spy(tvix.Dialog());
+        spy = ProbeSpy(tvix.Dialog());
         return true;
     }
 
     Fixture windows;
     Tvix tvix;
-    Spy spy{0};
+    ProbeSpy spy{0};
 };
 
 TEST_F(TvixProbeTest, BoxShowsEachAnswerAndNoSlotStaysBehind) {
@@ -197,9 +156,9 @@ TEST_F(TvixProbeTest, BoxShowsEachAnswerAndNoSlotStaysBehind) {
         int role;
         int box;
     } steps[] = {
-        {ProbeSubclassed, BST_CHECKED},          {ProbePlain, BST_UNCHECKED},
-        {ProbeLocal, BST_INDETERMINATE},         {ProbeMdiClient, BST_UNCHECKED},
-        {ProbeEditSubclassed, BST_CHECKED},      {ProbeLongName, BST_INDETERMINATE},
+        {ProbeSubclassed, BST_CHECKED},          {ProbeLocal, BST_UNCHECKED},
+        {ProbeEditSubclassed, BST_CHECKED},      {ProbePlain, BST_UNCHECKED},
+        {ProbeLongName, BST_INDETERMINATE},      {ProbeMdiClient, BST_UNCHECKED},
         {ProbeMdiClientSubclassed, BST_CHECKED},
     };
     for (const auto& step : steps) {
@@ -210,7 +169,23 @@ TEST_F(TvixProbeTest, BoxShowsEachAnswerAndNoSlotStaysBehind) {
     EXPECT_EQ(0, windows.Count(ProbesShown));
 }
 
-TEST_F(TvixProbeTest, ProcessThatCannotBeOpenedIsNotProbedAndKeepsThePreviousAnswer) {
+// An answer that cannot be had shows as undetermined, never as the previous target's answer.
+// Each window is probed in its own character set (read in the other one, a procedure comes back as
+// a call handle) and with its class's own module: Unicode and ANSI edits, buttons and windows of
+// local classes, plain and subclassed, all answer right.
+TEST_F(TvixProbeTest, EveryWindowAnswersInItsOwnCharacterSet) {
+    ASSERT_TRUE(windows.Start("bitness"));
+    ASSERT_TRUE(StartTvix());
+    for (const bitness::ProbeCase& c : bitness::probeCases) {
+        SCOPED_TRACE(c.what);
+        HWND window = windows.Window(c.role);
+        ASSERT_EQ(c.unicode, IsWindowUnicode(window) != FALSE);
+        EXPECT_TRUE(spy.HoverUntil(window, c.answer ? BST_CHECKED : BST_UNCHECKED))
+            << "box " << spy.Box();
+    }
+}
+
+TEST_F(TvixProbeTest, ProcessThatCannotBeOpenedIsNotProbedAndShowsUndetermined) {
     Fixture locked;
     ASSERT_TRUE(locked.Start("probe_locked"));
     ASSERT_TRUE(locked.Command(ProbeLock, 0));
@@ -218,19 +193,21 @@ TEST_F(TvixProbeTest, ProcessThatCannotBeOpenedIsNotProbedAndKeepsThePreviousAns
     ASSERT_TRUE(windows.Start("probe_windows"));
     ASSERT_TRUE(StartTvix());
 
-    // First refresh after start: the answer Tvix starts with, though the target is subclassed.
+    // First refresh after start, though the target is subclassed.
     ASSERT_TRUE(spy.Report(locked.Window(ProbeSubclassed)));
     ASSERT_TRUE(spy.Report(0)); // handled only after the locked target's refresh
-    EXPECT_EQ(BST_UNCHECKED, spy.Box());
+    EXPECT_EQ(BST_INDETERMINATE, spy.Box());
 
     ASSERT_TRUE(spy.HoverUntil(windows.Window(ProbeSubclassed), BST_CHECKED));
 
     // A subclassed target, then one whose process cannot be opened, then no target at all.
-    ASSERT_TRUE(spy.HoverUntil(locked.Window(ProbePlain), BST_CHECKED));
+    ASSERT_TRUE(spy.HoverUntil(locked.Window(ProbePlain), BST_INDETERMINATE));
+    ASSERT_TRUE(spy.HoverUntil(windows.Window(ProbeSubclassed), BST_CHECKED));
     ASSERT_TRUE(spy.Report(0));
-    EXPECT_EQ(BST_CHECKED, spy.Box());
+    EXPECT_EQ(BST_INDETERMINATE, spy.Box());
+    ASSERT_TRUE(spy.HoverUntil(windows.Window(ProbeSubclassed), BST_CHECKED));
     ASSERT_TRUE(spy.Report(VanishedWindow()));
-    EXPECT_EQ(BST_CHECKED, spy.Box());
+    EXPECT_EQ(BST_INDETERMINATE, spy.Box());
 
     // Nothing was ever sent into the locked process.
     EXPECT_EQ(0, locked.Count(ProbeArrivals + ProbeSubclassed));
@@ -238,7 +215,8 @@ TEST_F(TvixProbeTest, ProcessThatCannotBeOpenedIsNotProbedAndKeepsThePreviousAns
 }
 
 // Tvix run from a copy whose hook library is renamed once Tvix has loaded it: no process started
-// afterwards can map the library, so nothing answers there. The hook cannot report the mouse from
+// afterwards can map the library, so nothing answers there, and the slot keeps the "undetermined"
+// it was placed with. The hook cannot report the mouse from
 // such a process either; the driver posts the report instead, as 64-bit Windows would have the
 // 32-bit hook post it from Tvix's own thread.
 class UnmappedLibraryTest : public TvixProbeTest {
@@ -263,7 +241,7 @@ class UnmappedLibraryTest : public TvixProbeTest {
         if (!WaitFor([&] { return (dialog = FindProcessWindow(copy.Id(), "#32770", "Tarvix")); },
                      10000))
             return false;
-        spy = Spy(dialog);
+        spy = ProbeSpy(dialog);
         return MoveFileExA((folder + "\\TvixHook.dll").c_str(),
                            (folder + "\\TvixHook.moved").c_str(), MOVEFILE_REPLACE_EXISTING);
     }
@@ -273,13 +251,13 @@ class UnmappedLibraryTest : public TvixProbeTest {
     HWND dialog = 0;
 };
 
-TEST_F(UnmappedLibraryTest, TargetWithoutTheLibraryReadsBackThePreviousAnswer) {
+TEST_F(UnmappedLibraryTest, TargetWithoutTheLibraryShowsUndetermined) {
     ASSERT_TRUE(StartCopy());
     ASSERT_TRUE(windows.Start("probe_windows"));
     HANDLE process = windows.Process().Handle();
 
-    // Tvix's own Panel button has its procedure replaced: the previous answer becomes 1. The
-    // mouse stays there: Tvix's other windows would answer 0.
+    // Tvix's own Panel button has its procedure replaced: the previous answer is 1. The mouse
+    // stays there: Tvix's other windows would answer 0.
     ASSERT_TRUE(spy.HoverUntil(FindDescendant(dialog, IDC_PANEL), BST_CHECKED));
 
     std::set<DWORD_PTR> before = SlotShapedAllocations(process);
@@ -288,7 +266,7 @@ TEST_F(UnmappedLibraryTest, TargetWithoutTheLibraryReadsBackThePreviousAnswer) {
     ASSERT_TRUE(WaitFor([&] { return windows.Count(ProbeArrivals + ProbePlain) == 1; }));
     EXPECT_EQ(0, windows.Command(ProbeHookModule));
     ASSERT_TRUE(spy.Report(0)); // handled only after that query
-    EXPECT_EQ(BST_CHECKED, spy.Box());
+    EXPECT_EQ(BST_INDETERMINATE, spy.Box());
     EXPECT_TRUE(WaitFor([&] { return NewSlots(process, before).empty(); }, 2000));
 }
 
@@ -370,7 +348,7 @@ TEST_F(TvixProbeTest, AThreadGetsTheResponderOnceAndLosesItWhenTvixExits) {
     ASSERT_TRUE(spy.WaitForBox(BST_CHECKED));
     ASSERT_TRUE(windows.Command(ProbeWatchOrder));
 
-    // Each probe's slot holds the other window's answer, so a slot answered already shows.
+    // Each probe's slot starts at -1, so a slot answered already shows.
     const int rounds = 5;
     for (int round = 0; round < rounds; ++round) {
         ASSERT_TRUE(spy.Report(plain));
@@ -430,8 +408,8 @@ TEST_F(TvixProbeTest, ProbeThatSleepsPastTheTimeoutKeepsItsSlotAndItsLateAnswerI
     ASSERT_TRUE(StartTvix());
     HANDLE process = windows.Process().Handle();
     HWND sleepy = windows.Window(ProbeSleepy);
-    ASSERT_TRUE(spy.Report(windows.Window(ProbeLocal)));
-    ASSERT_TRUE(spy.WaitForBox(BST_INDETERMINATE));
+    ASSERT_TRUE(spy.Report(windows.Window(ProbePlain)));
+    ASSERT_TRUE(spy.WaitForBox(BST_UNCHECKED));
     std::set<DWORD_PTR> before = SlotShapedAllocations(process);
 
     ASSERT_TRUE(windows.Command(ProbeArmSleep, longerThanTheTimeoutMs));
@@ -454,7 +432,7 @@ TEST_F(TvixProbeTest, ProbeThatSleepsPastTheTimeoutKeepsItsSlotAndItsLateAnswerI
         },
         longerThanTheTimeoutMs + 2000));
 
-    // The late answer is never taken: a refresh that cannot probe shows the previous one.
+    // The late answer is never taken: a refresh that cannot probe shows none.
     ASSERT_TRUE(spy.Report(VanishedWindow()));
     EXPECT_EQ(BST_INDETERMINATE, spy.Box());
     for (DWORD_PTR slot : left)
@@ -469,8 +447,8 @@ TEST_F(TvixProbeTest, ProbeThatSleepsPastTheTimeoutKeepsItsSlotAndItsLateAnswerI
 }
 
 // A target that does not even answer for its text gets no probe: no slot is placed in its
-// process however often it is refreshed, and the box keeps the previous answer.
-TEST_F(TvixProbeTest, TargetThatStopsAnsweringIsNotProbedAndKeepsThePreviousAnswer) {
+// process however often it is refreshed, and the box shows no answer, not the previous one.
+TEST_F(TvixProbeTest, TargetThatStopsAnsweringIsNotProbedAndShowsUndetermined) {
     ASSERT_TRUE(windows.Start("probe_windows"));
     ASSERT_TRUE(StartTvix());
     HANDLE process = windows.Process().Handle();
@@ -489,13 +467,13 @@ TEST_F(TvixProbeTest, TargetThatStopsAnsweringIsNotProbedAndKeepsThePreviousAnsw
     ASSERT_TRUE(spy.Report(0));
     EXPECT_LT(GetTickCount() - start, longerThanTheTimeoutMs - 500);
     EXPECT_TRUE(Answers(tvix.Dialog(), 200));
-    EXPECT_EQ(BST_CHECKED, spy.Box());
+    EXPECT_EQ(BST_INDETERMINATE, spy.Box());
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(spy.Report(plain));
         ASSERT_TRUE(spy.Report(0));
     }
     EXPECT_TRUE(NewSlots(process, before).empty());
-    EXPECT_EQ(BST_CHECKED, spy.Box());
+    EXPECT_EQ(BST_INDETERMINATE, spy.Box());
     ASSERT_FALSE(answers()) << "the target woke before the refreshes were done";
 
     // Awake again, it answers the next refresh, and nothing is left in its process.

@@ -202,8 +202,8 @@ LRESULT CALLBACK HearAnswerProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 // A window whose thread has stopped pumping: the first refresh asks it for its text once, waits
 // out the timeout and sends no probe; later refreshes ask it nothing and place no slot; the box
-// keeps the previous answer. Once the thread answers again the program hears of it, and one more
-// refresh shows the window's text.
+// shows no answer rather than the previous target's. Once the thread answers again the program
+// hears of it, and one more refresh shows the window's text.
 TEST_F(WindowInfoRefreshTest, ATargetThatDoesNotAnswerIsAskedOnceAndNotProbed) {
     HANDLE created = CreateEventA(0, TRUE, FALSE, 0);
     HWND stuck = 0;
@@ -237,7 +237,7 @@ TEST_F(WindowInfoRefreshTest, ATargetThatDoesNotAnswerIsAskedOnceAndNotProbed) {
         SCOPED_TRACE(refresh);
         RefreshWindowInfo();
         EXPECT_EQ("", PageField(InfoPages().interfacePage, IDC_WINDOW_TEXT));
-        EXPECT_EQ((UINT)BST_CHECKED, PageCheck(InfoPages().insidePage, IDC_SUBCLASSED));
+        EXPECT_EQ((UINT)BST_INDETERMINATE, PageCheck(InfoPages().insidePage, IDC_SUBCLASSED));
     }
     EXPECT_EQ(slotsBefore, SlotShapedAllocations(GetCurrentProcess())) << "a slot was placed";
 

@@ -1,0 +1,84 @@
+// Starting, greeting and ending the 64-bit companion.
+#include "Companion.h"
+#include "win32/Bitness.h"
+#include "win32/Handles.h"
+#include <string>
+#include <vector>
+
+namespace {
+
+CompanionLink link;
+KernelHandle companionProcess;
+DWORD companionId;
+
+std::wstring ProgramFolder() {
+    wchar_t path[MAX_PATH];
+    DWORD length = GetModuleFileNameW(0, path, MAX_PATH);
+    std::wstring full(path, length);
+    return full.substr(0, full.find_last_of(L"\\/") + 1);
+}
+
+std::wstring Hex(unsigned long long value) {
+    wchar_t text[24];
+    wsprintfW(text, L"%08lx%08lx", (DWORD)(value >> 32), (DWORD)value);
+    return text;
+}
+
+} // namespace
+
+bool StartCompanion(HWND dialog) {
+    if (!RunsOn64BitWindows()) return false;
+    std::wstring exe = ProgramFolder() + TVIX_COMPANION_EXE;
+    if (GetFileAttributesW(exe.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
+    // The companion waits on this handle of Tvix's process: it ends when Tvix does, also when
+    // Tvix is killed. An inherited handle names this process, not an identifier that could be
+    // given to another one before the companion opens it.
+    HANDLE self = 0;
+    if (!DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &self,
+                         SYNCHRONIZE, TRUE, 0))
+        return false;
+    KernelHandle inherited(self);
+    std::wstring command = L"\"" + exe + L"\" --owner " + Hex(WideWindowHandle(dialog)) +
+                           L" --parent " + Hex((ULONG_PTR)self);
+    std::vector<wchar_t> line(command.begin(), command.end());
+    line.push_back(0);
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info = {};
+    if (!CreateProcessW(exe.c_str(), line.data(), 0, 0, TRUE, 0, 0, ProgramFolder().c_str(),
+                        &startup, &info))
+        return false;
+    CloseHandle(info.hThread);
+    companionProcess.reset(info.hProcess);
+    companionId = info.dwProcessId;
+    return true;
+}
+
+UINT CompanionHelloMessage() {
+    static const UINT message = RegisterWindowMessageW(TVIX_COMPANION_HELLO_NAME);
+    return message;
+}
+
+void TakeCompanionHello(HWND dialog, HWND companionWindow) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(companionWindow, &process);
+    // Any program can post the hello; only the companion Tvix started is listened to.
+    if (companionId && process == companionId) link.Connect(dialog, companionWindow);
+}
+
+bool TakeCompanionReply(HWND from, const COPYDATASTRUCT* data) {
+    return link.TakeReply(from, data);
+}
+
+CompanionLink& Companion() {
+    return link;
+}
+
+void StopCompanion() {
+    if (link.Connected()) link.Quit();
+    // It takes its responders off before it ends; a companion that does not end in time ends
+    // anyway once Tvix has.
+    if (companionProcess) WaitForSingleObject(companionProcess.get(), 1000);
+    companionProcess.reset();
+    companionId = 0;
+}
