@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # Runs a command under Wine with the build folder's private prefix, on a fresh Xvfb display and
 # inside one Wine virtual desktop; Xvfb and the wine server are always torn down afterwards.
-#   scripts/with-wine.sh [--build DIR] [--dpi N] COMMAND [ARGS...]
-# --dpi runs in a prefix of its own whose display has N dots per inch (96 without it); a rig may
-# be started inside another, for example by a test of the suite.
+#   scripts/with-wine.sh [--build DIR] [--dpi N] [--arch win64] COMMAND [ARGS...]
+# --dpi runs in a prefix of its own whose display has N dots per inch (96 without it); --arch win64
+# in a 64-bit prefix of its own, where 32-bit programs run under WoW64 beside 64-bit ones, as on
+# 64-bit Windows (a 32-bit prefix without it). A rig may be started inside another, for example by
+# a test of the suite.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 build="$here/../build"
 dpi=96
+arch=win32
 while true; do
     case "${1:-}" in
     --build) build=$2; shift 2 ;;
     --dpi) dpi=$2; shift 2 ;;
+    --arch) arch=$2; shift 2 ;;
     *) break ;;
     esac
 done
@@ -20,9 +24,10 @@ mkdir -p "$build"
 build=$(cd "$build" && pwd)
 
 prefix_name=wineprefix
-[ "$dpi" != 96 ] && prefix_name="wineprefix-dpi$dpi"
+[ "$arch" != win32 ] && prefix_name="$prefix_name-$arch"
+[ "$dpi" != 96 ] && prefix_name="$prefix_name-dpi$dpi"
 export WINEPREFIX="$build/$prefix_name"
-export WINEARCH=win32
+export WINEARCH=$arch
 export WINEDEBUG=${WINEDEBUG:--all}
 # No Mono or Gecko download prompts in a fresh prefix.
 export WINEDLLOVERRIDES="mscoree,mshtml="

@@ -1,6 +1,7 @@
 // Implementation of the started program.
 #include "ChildProcess.h"
 #include "Waiting.h"
+#include <tlhelp32.h>
 #include <vector>
 
 namespace tvixtest {
@@ -46,6 +47,31 @@ void ChildProcess::Terminate() {
     process_.reset();
     thread_.reset();
     id_ = 0;
+}
+
+std::vector<DWORD> ChildProcessesNamed(DWORD parentId, const std::string& exeName) {
+    std::vector<DWORD> children;
+    KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (snapshot.get() == INVALID_HANDLE_VALUE) {
+        snapshot.release();
+        return children;
+    }
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot.get(), &entry); more;
+         more = Process32Next(snapshot.get(), &entry)) {
+        if (entry.th32ParentProcessID == parentId &&
+            lstrcmpiA(entry.szExeFile, exeName.c_str()) == 0)
+            children.push_back(entry.th32ProcessID);
+    }
+    return children;
+}
+
+bool WaitProcessEnds(DWORD processId, DWORD timeoutMs) {
+    KernelHandle process(OpenProcess(SYNCHRONIZE, FALSE, processId));
+    if (!process) return true;
+    return WaitFor([&] { return WaitForSingleObject(process.get(), 0) == WAIT_OBJECT_0; },
+                   timeoutMs);
 }
 
 } // namespace tvixtest

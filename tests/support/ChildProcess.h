@@ -1,9 +1,11 @@
-// A program the test starts as its own process, terminated when the test lets go of it.
+// A program the test starts as its own process, terminated when the test lets go of it; and the
+// processes another program started.
 #pragma once
 
 #include "win32/Handles.h"
 #include <windows.h>
 #include <string>
+#include <vector>
 
 namespace tvixtest {
 
@@ -26,5 +28,10 @@ class ChildProcess {
     KernelHandle process_, thread_;
     DWORD id_ = 0;
 };
+
+// The running processes that the parent started from a program of this file name (any case).
+std::vector<DWORD> ChildProcessesNamed(DWORD parentId, const std::string& exeName);
+// Waits until the process has ended; true when it has (or cannot be found).
+bool WaitProcessEnds(DWORD processId, DWORD timeoutMs);
 
 } // namespace tvixtest

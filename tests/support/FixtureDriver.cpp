@@ -18,10 +18,10 @@ LRESULT Ask(HWND control, UINT message, WPARAM wParam, LPARAM lParam, DWORD time
 
 } // namespace
 
-bool Fixture::Start(const std::string& scenario) {
+bool Fixture::Start(const std::string& scenario, const std::string& exe) {
     control_ = 0;
     ParkCursor();
-    if (!process_.Start(FixtureExePath(), scenario)) return false;
+    if (!process_.Start(exe, scenario)) return false;
     return WaitFor(
         [&] {
             for (HWND w = FindWindowExA(HWND_MESSAGE, 0, FIXTURE_CONTROL_CLASS, 0); w;

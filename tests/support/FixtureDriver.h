@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ChildProcess.h"
+#include "Paths.h"
 #include <windows.h>
 #include <string>
 
@@ -10,7 +11,8 @@ namespace tvixtest {
 
 class Fixture {
   public:
-    bool Start(const std::string& scenario);
+    // The scenario in the fixture program given (the 32-bit one when none is).
+    bool Start(const std::string& scenario, const std::string& exe = FixtureExePath());
     DWORD Id() const { return process_.Id(); }
     ChildProcess& Process() { return process_; }
     // The scenario's window for the role; 0 when it has none or does not answer.

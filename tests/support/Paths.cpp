@@ -23,8 +23,16 @@ std::string HookLibraryPath() {
     return BinDirectory() + "\\TvixHook.dll";
 }
 
+std::string CompanionExePath() {
+    return BinDirectory() + "\\TvixHelper64.exe";
+}
+
 std::string FixtureExePath() {
     return TestDirectory() + "\\..\\tests\\tvix_fixture.exe";
+}
+
+std::string Fixture64ExePath() {
+    return TestDirectory() + "\\..\\tests\\tvix_fixture64.exe";
 }
 
 } // namespace tvixtest

@@ -12,6 +12,8 @@
 
 namespace tvixtest {
 
+Tvix::Tvix() : exe_(TvixExePath()) {}
+
 bool Tvix::Start(const std::vector<SettingValue>* settings) {
     Close();
     if (settings)
@@ -25,7 +27,7 @@ bool Tvix::StartWithKeyAsIs() {
     Close();
     dialog_ = 0;
     ParkCursor();
-    if (!process_.Start(TvixExePath())) return false;
+    if (!process_.Start(exe_)) return false;
     bool shown = WaitFor(
         [&] {
             dialog_ = FindProcessWindow(process_.Id(), "#32770", "Tarvix");

@@ -12,7 +12,9 @@ namespace tvixtest {
 
 class Tvix {
   public:
-    Tvix() = default;
+    Tvix();
+    // Tvix run from another copy of the program.
+    explicit Tvix(const std::string& exe) : exe_(exe) {}
     // Ends a Tvix that still runs the way a user would; see Close.
     ~Tvix();
     Tvix(const Tvix&) = delete;
@@ -44,6 +46,7 @@ class Tvix {
     bool Close();
 
   private:
+    std::string exe_;
     ChildProcess process_;
     HWND dialog_ = 0;
 };

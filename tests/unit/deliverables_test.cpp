@@ -102,6 +102,13 @@ std::string BinFile(const char* name) {
     return tvixtest::BinDirectory() + "\\" + name;
 }
 
+// A build configured without the companion (TVIX_BUILD_COMPANION off) has none of its files.
+#ifdef TVIX_COMPANION_BUILT
+constexpr bool companionBuilt = true;
+#else
+constexpr bool companionBuilt = false;
+#endif
+
 // A hook library keeps no C runtime: it imports from the system's user32 and kernel32 only.
 void ExpectOnlySystemImports(const PortableExecutable& dll) {
     std::set<std::string> dlls;
@@ -126,6 +133,7 @@ TEST(TvixHookDll, ExportsTheFivePlainNamesAndImportsOnlyUser32AndKernel32) {
 }
 
 TEST(TvixHook64Dll, IsA64BitLibraryExportingOnlyTheResponderWithNoRuntime) {
+    if (!companionBuilt) GTEST_SKIP() << "built without the companion";
     PortableExecutable dll(BinFile("TvixHook64.dll"));
     ASSERT_TRUE(dll.Loaded());
     EXPECT_TRUE(dll.Wide());
@@ -136,6 +144,7 @@ TEST(TvixHook64Dll, IsA64BitLibraryExportingOnlyTheResponderWithNoRuntime) {
 }
 
 TEST(TvixHelper64Exe, IsA64BitGuiProgramNeedingNoMingwRuntimeNorTheHookLibraryAtLoad) {
+    if (!companionBuilt) GTEST_SKIP() << "built without the companion";
     PortableExecutable exe(BinFile("TvixHelper64.exe"));
     ASSERT_TRUE(exe.Loaded());
     EXPECT_TRUE(exe.Wide());
@@ -237,6 +246,7 @@ TEST(Deliverables, AllCarryVersion202WithTheirNamesAndTheCompanyOfTheSettingsKey
     };
     for (const Expected& e : files) {
         SCOPED_TRACE(e.file);
+        if (!companionBuilt && std::string(e.file).find("64") != std::string::npos) continue;
         VersionInfo info(BinFile(e.file));
         ASSERT_TRUE(info.found);
         EXPECT_EQ(VS_FFI_SIGNATURE, info.fixed.dwSignature);
