@@ -64,12 +64,20 @@ class Wow64Test : public ::testing::Test {
     }
     void TearDown() override { EXPECT_TRUE(tvix.Close()); }
 
-    // Tvix with its companion ready: it has answered a probe of a 64-bit window.
+    // Tvix with its companion ready: a refresh of a subclassed 64-bit window shows its answer
+    // once the companion has said hello.
     void StartTvix(const std::vector<SettingValue>& overrides = {}) {
         ASSERT_TRUE(tvix.StartEnglish(overrides));
         ASSERT_TRUE(WaitFor([&] { return Companions().size() == 1; }));
         ProbeSpy spy(tvix.Dialog());
-        ASSERT_TRUE(spy.HoverUntil(wide.Window(EditWSub), BST_CHECKED)) << "the companion answers";
+        HWND subclassed = wide.Window(EditWSub);
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                spy.Report(subclassed);
+                return WaitFor([&] { return spy.Box() == BST_CHECKED; }, 300);
+            },
+            10000))
+            << "the companion answers: " << spy.Handle() << " box " << spy.Box();
     }
 
     std::vector<DWORD> Companions() const {
@@ -417,7 +425,10 @@ TEST_P(WithoutCompanionTest, SixtyFourBitWindowsShowAsUndetermined) {
         EXPECT_TRUE(spy.HoverUntil(wide.Window(role), BST_INDETERMINATE));
     }
     for (int field : {IDC_USERDATA, IDC_EXTRA_WORD, IDC_WNDPROC, IDC_CLASS_EXTRA_WORD})
-        EXPECT_EQ("?", spying.Text(field)) << field;
+        EXPECT_TRUE(WaitFor([&] {
+            return spy.Shows(wide.Window(Main)) && spying.Text(field) == "?";
+        })) << field
+            << " shows " << spying.Text(field);
 
     SelectTab(spying, 1);
     SelectField(spying, IDC_USERDATA);

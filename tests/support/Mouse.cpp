@@ -44,10 +44,12 @@ constexpr ULONG_PTR ownMoveTag = 0x7456584D;
 // The desktop's report comes at once; it is not waited for longer than this.
 constexpr DWORD desktopReportMs = 300;
 
-void SendTaggedMove(POINT to) {
-    INPUT input = AbsoluteAt(to, 0);
-    input.mi.dwExtraInfo = ownMoveTag;
-    SendInput(1, &input, sizeof input);
+bool UnderWow64() {
+    static const bool wow64 = [] {
+        BOOL answer = FALSE;
+        return IsWow64Process(GetCurrentProcess(), &answer) && answer;
+    }();
+    return wow64;
 }
 
 // Whether some program's window (not the bare desktop) lies under the point.
@@ -100,6 +102,27 @@ bool CursorAt(POINT point) {
     return GetCursorPos(&now) && now.x == point.x && now.y == point.y;
 }
 
+// While a low-level mouse hook is set (Tvix sets one on 64-bit Windows), Wine leaves the X pointer
+// where it was for a SendInput move, and about 100 ms later the cursor snaps back to it. Under
+// WoW64 the pointer is put on the point first: SetCursorPos moves it, and Wine reports that to the
+// hook as two moves a few milliseconds later, one from where the pointer was and one at the new
+// point. The SendInput move made after them is the injected input the hook reports last, as on
+// Windows.
+constexpr DWORD pointerReportsMs = 40;
+
+void PutPointerFirst(POINT to) {
+    if (!UnderWow64() || CursorAt(to)) return;
+    SetCursorPos(to.x, to.y);
+    PumpMessages(pointerReportsMs);
+}
+
+void SendTaggedMove(POINT to) {
+    PutPointerFirst(to);
+    INPUT input = AbsoluteAt(to, 0);
+    input.mi.dwExtraInfo = ownMoveTag;
+    SendInput(1, &input, sizeof input);
+}
+
 } // namespace
 
 bool MoveCursor(int x, int y, bool settle) {
@@ -107,7 +130,8 @@ bool MoveCursor(int x, int y, bool settle) {
     if (!GetCursorPos(&from) || (from.x == x && from.y == y)) return CursorAt(to);
     DWORD since = GetTickCount();
     SendTaggedMove(to);
-    if (settle) {
+    // With the pointer put on the point first, no report takes the cursor elsewhere.
+    if (settle && !UnderWow64()) {
         WaitFor([&] { return OldPointReportedAfter(from, to, since); }, desktopReportMs);
         if (ProgramWindowAt(to)) WaitFor([&] { return ReportedAfterOwnMove(to, since); }, 2000);
         // Whichever report came last, this puts the cursor back on the point.
@@ -178,6 +202,7 @@ void LeftClick() {
 }
 
 void PressAndReleaseAt(int x, int y) {
+    PutPointerFirst(POINT{x, y});
     INPUT inputs[2] = {AbsoluteAt(POINT{x, y}, MOUSEEVENTF_LEFTDOWN),
                        AbsoluteAt(POINT{x, y}, MOUSEEVENTF_LEFTUP)};
     SendInput(2, inputs, sizeof(INPUT));
