@@ -9,7 +9,9 @@ get_filename_component(source_dir ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
 # What the release holds besides the read-me: files of the build folder, side by side in the zip.
 set(package_files
     bin/Tvix.exe
-    bin/TvixHook.dll)
+    bin/TvixHook.dll
+    bin/TvixHelper64.exe
+    bin/TvixHook64.dll)
 set(readme ReadMe.txt)
 
 if(NOT TVIX_BUILD_DIR)
@@ -64,7 +66,7 @@ list(SORT expected)
 if(NOT found STREQUAL expected)
     message(FATAL_ERROR "${zip} holds [${found}], not [${expected}]")
 endif()
-foreach(required Tvix.exe TvixHook.dll ${readme})
+foreach(required Tvix.exe TvixHook.dll TvixHelper64.exe TvixHook64.dll ${readme})
     if(NOT required IN_LIST found)
         message(FATAL_ERROR "${zip} has no ${required}")
     endif()
@@ -89,7 +91,8 @@ if(bare_hex MATCHES "^(..)*0[ad]")
     message(FATAL_ERROR "${readme} has a line end that is not CR LF")
 endif()
 file(READ ${unpacked}/${readme} text)
-foreach(mention "Tvix.exe" "TvixHook.dll" "together" "HKEY_CURRENT_USER\\Software\\Morvo\\Tarvix"
+foreach(mention "Tvix.exe" "TvixHook.dll" "TvixHelper64.exe" "TvixHook64.dll" "together"
+                "HKEY_CURRENT_USER\\Software\\Morvo\\Tarvix"
                 "${TVIX_VERSION_TEXT}")
     string(FIND "${text}" "${mention}" at)
     if(at EQUAL -1)

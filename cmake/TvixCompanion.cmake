@@ -4,16 +4,27 @@
 # tests' 64-bit fixture in tests/.
 include(ExternalProject)
 
-set(TVIX_COMPANION_TOOLCHAIN ${CMAKE_SOURCE_DIR}/cmake/toolchain-mingw-x86_64.cmake
+# Visual Studio builds the x64 platform with the same generator. MinGW needs a second compiler,
+# named by a toolchain file: Debian's cross compiler by default when building from Linux.
+if(CMAKE_HOST_UNIX)
+    set(default_toolchain ${CMAKE_SOURCE_DIR}/cmake/toolchain-mingw-x86_64.cmake)
+else()
+    set(default_toolchain "")
+endif()
+set(TVIX_COMPANION_TOOLCHAIN ${default_toolchain}
     CACHE FILEPATH "Toolchain file of the x86-64 compiler that builds the companion (not MSVC)")
 
 if(MSVC)
-    # The same generator, for the x64 platform.
     set(companion_generator CMAKE_GENERATOR_PLATFORM x64)
     set(companion_toolchain "")
-else()
+elseif(TVIX_COMPANION_TOOLCHAIN)
     set(companion_generator "")
     set(companion_toolchain -DCMAKE_TOOLCHAIN_FILE=${TVIX_COMPANION_TOOLCHAIN})
+else()
+    message(WARNING "The 64-bit companion is not built: set TVIX_COMPANION_TOOLCHAIN to a "
+                    "toolchain file of an x86-64 MinGW compiler, or TVIX_BUILD_COMPANION to OFF.")
+    set(TVIX_BUILD_COMPANION OFF)
+    return()
 endif()
 
 # The tests and the benchmarks run the fixture in both bitnesses.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Configures and builds Tvix, its tests and the benchmark for 32-bit Windows into build/; further
-# arguments go to the build, for example --target Tvix.
+# Configures and builds Tvix, its tests and the benchmarks for 32-bit Windows into build/, and with
+# them the 64-bit companion (a second build, in build/companion/); further arguments go to the
+# build, for example --target Tvix.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake \

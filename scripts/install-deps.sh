@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs what building and testing Tvix needs on Debian 12, where it is missing: the mingw-w64
-# cross compilers, 32-bit Wine and its fonts, Xvfb, ImageMagick, the GoogleTest sources and CMake.
+# cross compilers for 32-bit Windows and, for the companion, 64-bit Windows; 32-bit Wine and, for
+# the 64-bit suite, 64-bit Wine beside it; Wine's fonts, Xvfb, ImageMagick, the GoogleTest sources
+# and CMake.
 set -euo pipefail
 
-packages=(cmake make g++-mingw-w64-i686 wine wine32:i386 fonts-wine xvfb x11-utils xauth imagemagick googletest)
+packages=(cmake make g++-mingw-w64-i686 g++-mingw-w64-x86-64-posix wine wine32:i386 wine64 fonts-wine
+          xvfb x11-utils xauth imagemagick googletest)
 missing=()
 for p in "${packages[@]}"; do
     dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

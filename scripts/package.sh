@@ -4,5 +4,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-scripts/build.sh --target Tvix TvixHook
+scripts/build.sh --target Tvix TvixHook tvix_companion
 cmake -DTVIX_BUILD_DIR="$PWD/build" -P cmake/Package.cmake

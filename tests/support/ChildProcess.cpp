@@ -10,7 +10,8 @@ ChildProcess::~ChildProcess() {
     Terminate();
 }
 
-bool ChildProcess::Start(const std::string& exe, const std::string& arguments) {
+bool ChildProcess::Start(const std::string& exe, const std::string& arguments,
+                         bool inheritHandles) {
     Terminate();
     std::string commandLine = "\"" + exe + "\"";
     if (!arguments.empty()) commandLine += " " + arguments;
@@ -19,7 +20,8 @@ bool ChildProcess::Start(const std::string& exe, const std::string& arguments) {
     std::vector<char> buffer(commandLine.begin(), commandLine.end());
     buffer.push_back(0);
     PROCESS_INFORMATION info = {};
-    if (!CreateProcessA(0, buffer.data(), 0, 0, FALSE, 0, 0, 0, &startup, &info)) return false;
+    if (!CreateProcessA(0, buffer.data(), 0, 0, inheritHandles, 0, 0, 0, &startup, &info))
+        return false;
     process_.reset(info.hProcess);
     thread_.reset(info.hThread);
     id_ = info.dwProcessId;

@@ -16,7 +16,9 @@ class ChildProcess {
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    bool Start(const std::string& exe, const std::string& arguments = "");
+    // The process inherits this one's inheritable handles only when asked.
+    bool Start(const std::string& exe, const std::string& arguments = "",
+               bool inheritHandles = false);
     DWORD Id() const { return id_; }
     HANDLE Handle() const { return process_.get(); }
     bool Running() const;
