@@ -16,6 +16,7 @@
 #include "tests/support/ProbeDriver.h"
 #include "tests/support/TvixDriver.h"
 #include "tests/support/Waiting.h"
+#include "win32/Bitness.h"
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -91,8 +92,7 @@ void LocalReads(HWND window) {
 } // namespace
 
 int main() {
-    BOOL wow64 = FALSE;
-    if (!IsWow64Process(GetCurrentProcess(), &wow64) || !wow64) {
+    if (!RunsOn64BitWindows()) {
         std::printf("not under WoW64: run in a 64-bit prefix (scripts/bench.sh does)\n");
         return 1;
     }

@@ -21,6 +21,7 @@
 #include "tests/support/TvixTexts.h"
 #include "tests/support/Waiting.h"
 #include "tests/support/WindowQueries.h"
+#include "win32/Bitness.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
@@ -30,11 +31,6 @@ using namespace tvixtest;
 using namespace bitness;
 
 namespace {
-
-bool RunsUnderWow64() {
-    BOOL wow64 = FALSE;
-    return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
-}
 
 unsigned long long UserData(const Fixture& fixture, int role) {
     return (unsigned long long)(DWORD)fixture.Command(UserDataHigh, role) << 32 |
@@ -56,7 +52,7 @@ double SendCostNs(const Fixture& fixture, int thread) {
 class Wow64Test : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(RunsUnderWow64()) << "this suite runs in a 64-bit prefix";
+        ASSERT_TRUE(RunsOn64BitWindows()) << "this suite runs in a 64-bit prefix";
         ASSERT_TRUE(narrow.Start("bitness"));
         ASSERT_TRUE(wide.Start("bitness", Fixture64ExePath()));
         ASSERT_EQ(32, narrow.Command(Bits));

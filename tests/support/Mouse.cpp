@@ -2,6 +2,7 @@
 #include "Mouse.h"
 #include "Waiting.h"
 #include "WindowQueries.h"
+#include "win32/Bitness.h"
 #include <cmath>
 
 namespace tvixtest {
@@ -43,14 +44,6 @@ namespace {
 constexpr ULONG_PTR ownMoveTag = 0x7456584D;
 // The desktop's report comes at once; it is not waited for longer than this.
 constexpr DWORD desktopReportMs = 300;
-
-bool UnderWow64() {
-    static const bool wow64 = [] {
-        BOOL answer = FALSE;
-        return IsWow64Process(GetCurrentProcess(), &answer) && answer;
-    }();
-    return wow64;
-}
 
 // Whether some program's window (not the bare desktop) lies under the point.
 bool ProgramWindowAt(POINT point) {
@@ -111,7 +104,7 @@ bool CursorAt(POINT point) {
 constexpr DWORD pointerReportsMs = 40;
 
 void PutPointerFirst(POINT to) {
-    if (!UnderWow64() || CursorAt(to)) return;
+    if (!RunsOn64BitWindows() || CursorAt(to)) return;
     SetCursorPos(to.x, to.y);
     PumpMessages(pointerReportsMs);
 }
@@ -131,7 +124,7 @@ bool MoveCursor(int x, int y, bool settle) {
     DWORD since = GetTickCount();
     SendTaggedMove(to);
     // With the pointer put on the point first, no report takes the cursor elsewhere.
-    if (settle && !UnderWow64()) {
+    if (settle && !RunsOn64BitWindows()) {
         WaitFor([&] { return OldPointReportedAfter(from, to, since); }, desktopReportMs);
         if (ProgramWindowAt(to)) WaitFor([&] { return ReportedAfterOwnMove(to, since); }, 2000);
         // Whichever report came last, this puts the cursor back on the point.
