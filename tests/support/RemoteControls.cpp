@@ -69,6 +69,17 @@ std::string TabItemText(HWND tab, int index) {
     return Utf8(text);
 }
 
+RECT TabItemRect(HWND tab, int index) {
+    RECT rect = {};
+    ForeignMemory memory(tab, sizeof rect);
+    LRESULT ok = memory.Write(&rect, sizeof rect)
+                     ? SendBounded(tab, TCM_GETITEMRECT, index, (LPARAM)memory.Address())
+                     : 0;
+    if (ok == noAnswer || !ok || !memory.Read(&rect, sizeof rect)) return RECT{};
+    MapWindowPoints(tab, 0, (POINT*)&rect, 2);
+    return rect;
+}
+
 int CheckState(HWND button) {
     LRESULT state = SendBounded(button, BM_GETCHECK);
     return state == noAnswer ? -1 : (int)state;

@@ -17,6 +17,8 @@ std::vector<int> SelectedItems(HWND list);
 std::vector<std::string> ComboItems(HWND combo);
 // The text of a tab item; "?" when it cannot be read.
 std::string TabItemText(HWND tab, int index);
+// A tab item's rectangle on the screen; empty when it cannot be read.
+RECT TabItemRect(HWND tab, int index);
 
 // The state of a check box or radio button: BST_CHECKED, BST_UNCHECKED or BST_INDETERMINATE; -1
 // when it does not answer.

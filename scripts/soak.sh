@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Soaks Tvix: minutes of a seeded random walk of the real cursor over Wine's own programs and the
+# project's hostile fixtures, then a table of what it cost and left behind and one summary line.
+# Exits non-zero when a limit is broken.
+#   scripts/soak.sh [--seed N] [--quiet] [--report-only] [minutes]    (3 minutes by default)
+# --quiet writes the table to build/soak/report.txt and prints only the summary line;
+# --report-only prints the breaches without failing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+minutes=3
+seed=""
+quiet=0
+report_only=0
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --seed) seed=$2; shift 2 ;;
+        --quiet) quiet=1; shift ;;
+        --report-only) report_only=1; shift ;;
+        *) minutes=$1; shift ;;
+    esac
+done
+[ -n "$seed" ] || seed=$(( $(date +%s%N) % 1000000007 ))
+
+scripts/install-deps.sh
+scripts/build.sh >/dev/null
+
+out="$PWD/build/soak"
+mkdir -p "$out"
+rm -f "$out/wine.log" "$out/report.txt"
+# Wine takes Unix paths under its Z: drive.
+winpath() { echo "Z:${1//\//\\}"; }
+args=(--minutes "$minutes" --seed "$seed" --wine-log "$(winpath "$out/wine.log")")
+[ "$quiet" = 1 ] && args+=(--report "$(winpath "$out/report.txt")")
+[ "$report_only" = 1 ] && args+=(--report-only)
+
+cat > "$out/run.sh" <<RUN
+# Wine's output, crash reports included, goes to the log the soak scans.
+wine build/tools/tvix_soak.exe ${args[@]@Q} 2>"$out/wine.log"
+RUN
+status=0
+scripts/with-wine.sh bash "$out/run.sh" || status=$?
+
+# Crash reports that came after the soak had scanned the log (while Wine shut down).
+if grep -n -E "Unhandled|unimplemented function|Backtrace:" "$out/wine.log" >"$out/crashes.txt"; then
+    if [ "$status" = 0 ] && [ "$report_only" = 0 ]; then
+        echo "soak: FAIL | seed $seed | crash reports in Wine's output: $(wc -l <"$out/crashes.txt") (build/soak/crashes.txt)"
+        status=1
+    fi
+fi
+exit "$status"
