@@ -6,6 +6,7 @@
 #include "win32/Bitness.h"
 #include "win32/BoundedCalls.h"
 #include "win32/RemoteMemory.h"
+#include <vector>
 
 namespace {
 
@@ -20,18 +21,20 @@ UINT ProbeMessage() {
 // A probe that did not finish in time leaves its slot in the target's process, since the target
 // may still write into it. Sends from this thread to one thread are handled in order, each with
 // its hooks, so once that thread has answered a later send, its unfinished probes have run or
-// were dropped: the slots go before a new one is placed, and a thread holds one at most. (The
-// responder looks at a slot again right before it writes, so one released early is never written.)
+// were dropped: the slots go before a new one is placed, and a thread holds one at most. A slot
+// whose window is gone goes too: the responder answers only for a window that exists, and it
+// looks at a slot again right before it writes, so one released early is never written. Each slot
+// is named by a handle of its process, which names it still once the window is gone; a process
+// that has ended took its slots with it. There is no limit: each waits for its own thread.
 struct UnfinishedProbe {
     HWND window;
     DWORD thread;
     DWORD process;
+    KernelHandle owner; // the target's process, opened to release the slot
     DWORD_PTR slot;
 };
 
-const int unfinishedLimit = 8;
-UnfinishedProbe unfinished[unfinishedLimit];
-int nextUnfinished; // the entry overwritten when every one is taken
+std::vector<UnfinishedProbe> unfinished;
 
 bool StillNamesItsThread(const UnfinishedProbe& probe) {
     DWORD process = 0;
@@ -39,28 +42,17 @@ bool StillNamesItsThread(const UnfinishedProbe& probe) {
     return thread == probe.thread && process == probe.process;
 }
 
-// For a thread that has just answered. An entry whose window is gone is dropped: nothing names
-// its process any more.
-void ReleaseAnsweredProbes(DWORD thread) {
-    for (UnfinishedProbe& probe : unfinished) {
-        if (!probe.slot) continue;
-        bool named = StillNamesItsThread(probe);
-        if (named && probe.thread != thread) continue;
-        if (named) RemoteFree(probe.window, probe.slot);
-        probe = UnfinishedProbe();
-    }
-}
-
-void RememberUnfinishedProbe(HWND window, DWORD thread, DWORD process, DWORD_PTR slot) {
-    for (UnfinishedProbe& probe : unfinished) {
-        if (!probe.slot) {
-            probe = {window, thread, process, slot};
-            return;
+// `answered` is a thread that has just answered (0: none).
+void LetGoOfFinishedProbes(DWORD answered) {
+    for (auto probe = unfinished.begin(); probe != unfinished.end();) {
+        bool ended = ProcessEnded(probe->owner.get());
+        if (!ended && StillNamesItsThread(*probe) && probe->thread != answered) {
+            ++probe;
+            continue;
         }
+        if (!ended) RemoteFreeIn(probe->owner.get(), probe->slot);
+        probe = unfinished.erase(probe);
     }
-    // Every entry taken: the oldest slot is left behind for good.
-    unfinished[nextUnfinished] = {window, thread, process, slot};
-    nextUnfinished = (nextUnfinished + 1) % unfinishedLimit;
 }
 
 // The responder runs on the target's own thread: set there for good on the thread's first probe,
@@ -89,19 +81,22 @@ DWORD_PTR PlaceSlot(HWND target, Bitness bitness) {
 UINT QuerySubclassed(HWND target, bool targetAnswers) {
     DWORD process = 0;
     DWORD thread = GetWindowThreadProcessId(target, &process);
+    LetGoOfFinishedProbes(targetAnswers ? thread : 0);
     // A process of unknown bitness is not probed: a hook of the wrong bitness would never answer
     // and would slow every message its thread is sent.
     Bitness bitness = BitnessOf(target);
     LONG answer = undetermined;
+    KernelHandle owner;
     DWORD_PTR slot = 0;
     if (targetAnswers && thread && bitness != Bitness::Unknown) {
-        ReleaseAnsweredProbes(thread);
-        slot = PlaceSlot(target, bitness);
+        // Opened first: a slot is placed only where it can be released whatever the window does.
+        owner = OpenForRelease(target);
+        if (owner) slot = PlaceSlot(target, bitness);
     }
     // Nothing answers on a thread without the responder: its slot is not sent.
     HookHandle ownResponder;
     if (slot && !ResponderOn(thread, bitness, &ownResponder)) {
-        RemoteFree(target, slot);
+        RemoteFreeIn(owner.get(), slot);
         slot = 0;
     }
     if (slot) {
@@ -112,11 +107,17 @@ UINT QuerySubclassed(HWND target, bool targetAnswers) {
         if (answered) {
             LONG read = undetermined;
             if (RemoteRead(target, slot, &read, sizeof read)) answer = read;
-            RemoteFree(target, slot);
+            RemoteFreeIn(owner.get(), slot);
         } else {
-            RememberUnfinishedProbe(target, thread, process, slot);
+            unfinished.push_back({target, thread, process, std::move(owner), slot});
             NoteNoAnswer(target);
         }
     }
     return CheckStateFor(answer);
+}
+
+void ReleaseUnfinishedProbes() {
+    for (UnfinishedProbe& probe : unfinished)
+        if (!ProcessEnded(probe.owner.get())) RemoteFreeIn(probe.owner.get(), probe.slot);
+    unfinished.clear();
 }

@@ -8,3 +8,7 @@
 // no responder, no answer in time). A target that has just failed to answer is not probed: it
 // would only cost the refresh another timeout.
 UINT QuerySubclassed(HWND target, bool targetAnswers);
+
+// Releases the slots of probes that never finished, at exit once no thread carries the responder
+// any more: no slot of Tvix's is left behind in another process.
+void ReleaseUnfinishedProbes();

@@ -107,3 +107,24 @@ int RemoteFree(HWND window, DWORD_PTR address) {
     VirtualFreeEx(process.get(), (LPVOID)address, 0, MEM_RELEASE);
     return 1;
 }
+
+KernelHandle OpenForRelease(HWND window) {
+    DWORD before = 0, after = 0;
+    GetWindowThreadProcessId(window, &before);
+    if (before == 0) return KernelHandle();
+    // Without SYNCHRONIZE an ended process is only noticed when its buffers fail to release.
+    KernelHandle process(OpenProcess(PROCESS_VM_OPERATION | SYNCHRONIZE, FALSE, before));
+    if (!process) process.reset(OpenProcess(PROCESS_VM_OPERATION, FALSE, before));
+    // The window still there after the opening: the identifier was not yet another process's.
+    GetWindowThreadProcessId(window, &after);
+    if (after != before) process.reset();
+    return process;
+}
+
+int RemoteFreeIn(HANDLE process, DWORD_PTR address) {
+    return process && VirtualFreeEx(process, (LPVOID)address, 0, MEM_RELEASE) ? 1 : 0;
+}
+
+bool ProcessEnded(HANDLE process) {
+    return process && WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+}

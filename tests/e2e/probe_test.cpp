@@ -19,6 +19,7 @@
 #include "tests/support/Waiting.h"
 #include "tests/support/WindowQueries.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <set>
 
@@ -444,6 +445,107 @@ TEST_F(TvixProbeTest, ProbeThatSleepsPastTheTimeoutKeepsItsSlotAndItsLateAnswerI
     for (DWORD_PTR slot : left)
         EXPECT_EQ((DWORD)MEM_FREE, QueryRemote(process, slot).State);
     EXPECT_TRUE(NewSlots(process, before).empty());
+}
+
+// ---- Slots that a probe could not take back at once -------------------------------------------
+
+// Each case leaves Tvix a slot it cannot release right after its probe; in the end none of them
+// may stay in the target's process.
+
+TEST_F(TvixProbeTest, TargetDestroyedByItsOwnProbeLeavesNoSlot) {
+    ASSERT_TRUE(windows.Start("probe_windows"));
+    ASSERT_TRUE(StartTvix());
+    HANDLE process = windows.Process().Handle();
+    ASSERT_TRUE(spy.Report(windows.Window(ProbePlain)));
+    ASSERT_TRUE(spy.WaitForBox(BST_UNCHECKED));
+    std::set<DWORD_PTR> before = SlotShapedAllocations(process);
+
+    HWND doomed = (HWND)windows.Command(ProbeMakeSelfDestroying);
+    ASSERT_TRUE(IsWindow(doomed));
+    ASSERT_TRUE(spy.Report(doomed));
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(doomed); }));
+    // A refresh after the one whose target went: Tvix is done with that probe.
+    ASSERT_TRUE(spy.Report(windows.Window(ProbeSubclassed)));
+    EXPECT_TRUE(spy.WaitForBox(BST_CHECKED));
+    EXPECT_TRUE(WaitFor([&] { return NewSlots(process, before).empty(); }, 2000));
+}
+
+TEST_F(TvixProbeTest, UnfinishedProbeWhoseWindowIsDestroyedLeavesNoSlot) {
+    ASSERT_TRUE(windows.Start("probe_windows"));
+    ASSERT_TRUE(StartTvix());
+    HANDLE process = windows.Process().Handle();
+    ASSERT_TRUE(spy.Report(windows.Window(ProbeLocal)));
+    ASSERT_TRUE(spy.WaitForBox(BST_INDETERMINATE));
+    std::set<DWORD_PTR> before = SlotShapedAllocations(process);
+
+    ASSERT_TRUE(windows.Command(ProbeArmSleep, longerThanTheTimeoutMs));
+    ASSERT_TRUE(spy.Report(windows.Window(ProbeSleepy)));
+    ASSERT_TRUE(spy.Report(0));
+    ASSERT_TRUE(WaitFor([&] { return !NewSlots(process, before).empty(); }, 1000));
+
+    // Destroyed once its thread wakes, before Tvix has asked that thread anything again; the next
+    // refresh, of no window at all, lets go of the slot.
+    ASSERT_TRUE(windows.Command(ProbeDestroy, ProbeSleepy));
+    ASSERT_TRUE(spy.Report(VanishedWindow()));
+    EXPECT_TRUE(WaitFor([&] { return NewSlots(process, before).empty(); }, 2000));
+    EXPECT_EQ(BST_INDETERMINATE, spy.Box());
+}
+
+TEST_F(TvixProbeTest, ProbesUnfinishedOnManyThreadsAtOnceAllLeaveNoSlot) {
+    ASSERT_TRUE(windows.Start("probe_threads"));
+    ASSERT_TRUE(StartTvix());
+    HANDLE process = windows.Process().Handle();
+    std::vector<HWND> targets;
+    for (int i = 0; i < probeThreadCount; ++i)
+        targets.push_back(windows.Window(ProbeThreadWindow + i));
+    // Each thread answers a first probe at once and carries the responder from then on.
+    for (HWND target : targets)
+        ASSERT_TRUE(spy.Report(target));
+    ASSERT_TRUE(spy.WaitForBox(BST_CHECKED));
+    std::set<DWORD_PTR> before = SlotShapedAllocations(process);
+
+    // Long enough for every thread to be still asleep in its probe when the last one is sent.
+    const DWORD sleepMs = 3 * probeThreadCount * longerThanTheTimeoutMs / 5;
+    ASSERT_TRUE(windows.Command(ProbeArmThreads, sleepMs));
+    for (HWND target : targets)
+        ASSERT_TRUE(spy.Report(target));
+    ASSERT_TRUE(spy.Report(0));
+    EXPECT_EQ((size_t)probeThreadCount, NewSlots(process, before).size());
+
+    // Every thread awake again answers its next probe, and no slot of the sleeping ones is left.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return std::all_of(targets.begin(), targets.end(),
+                               [](HWND target) { return Answers(target, 50); });
+        },
+        sleepMs + 3000));
+    for (HWND target : targets)
+        ASSERT_TRUE(spy.Report(target));
+    ASSERT_TRUE(spy.Report(0));
+    EXPECT_TRUE(NewSlots(process, before).empty());
+}
+
+TEST_F(TvixProbeTest, TvixExitingWhileAProbeIsUnfinishedLeavesNoSlot) {
+    ASSERT_TRUE(windows.Start("probe_windows"));
+    ASSERT_TRUE(StartTvix());
+    HANDLE process = windows.Process().Handle();
+    HWND sleepy = windows.Window(ProbeSleepy);
+    ASSERT_TRUE(spy.Report(windows.Window(ProbeLocal)));
+    ASSERT_TRUE(spy.WaitForBox(BST_INDETERMINATE));
+    std::set<DWORD_PTR> before = SlotShapedAllocations(process);
+
+    const DWORD sleepMs = 2 * longerThanTheTimeoutMs;
+    ASSERT_TRUE(windows.Command(ProbeArmSleep, sleepMs));
+    ASSERT_TRUE(spy.Report(sleepy));
+    ASSERT_TRUE(spy.Report(0));
+    ASSERT_TRUE(WaitFor([&] { return !NewSlots(process, before).empty(); }, 1000));
+    ASSERT_FALSE(Answers(sleepy, 50)) << "the target woke before Tvix exited";
+
+    ASSERT_TRUE(tvix.Close());
+    // Awake, the thread finishes the probe with no responder left and no slot to write into.
+    ASSERT_TRUE(WaitFor([&] { return Answers(sleepy, 50); }, sleepMs + 2000));
+    EXPECT_TRUE(NewSlots(process, before).empty());
+    EXPECT_TRUE(windows.Process().Running());
 }
 
 // A target that does not even answer for its text gets no probe: no slot is placed in its

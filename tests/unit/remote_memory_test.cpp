@@ -1,5 +1,5 @@
 // The remote buffer helpers on windows of a fixture process: placing, reading and releasing a
-// buffer, the access each helper asks for, and windows that are gone.
+// buffer, the access each helper asks for, windows that are gone and the handle that outlives them.
 #include "win32/RemoteMemory.h"
 #include "tests/fixture/ProbeProtocol.h"
 #include "tests/support/FixtureDriver.h"
@@ -121,6 +121,35 @@ TEST_F(RemoteBufferTest, WindowThatNoLongerExistsFailsCleanly) {
         VirtualFreeEx(Process(), (LPVOID)byHand, 0, MEM_RELEASE);
         EXPECT_EQ(before, SlotShapedAllocations(Process()));
     }
+}
+
+// The probe holds its slots by a handle of their process, since a window may go while its slot is
+// still there.
+TEST_F(RemoteBufferTest, ReleaseHandleNamesTheProcessOnceTheWindowIsGoneAndSeesItEnd) {
+    HWND window = Window();
+    KernelHandle owner = OpenForRelease(window);
+    ASSERT_TRUE(owner);
+    EXPECT_FALSE(ProcessEnded(owner.get()));
+    const LONG value = 1;
+    DWORD_PTR buffer = RemoteAllocWrite(window, &value, sizeof value);
+    ASSERT_NE(0u, buffer);
+    ASSERT_TRUE(target.Command(ProbeDestroy, ProbeSubclassed));
+    ASSERT_FALSE(IsWindow(window));
+    EXPECT_FALSE(OpenForRelease(window));
+    EXPECT_EQ(0, RemoteFree(window, buffer));
+    EXPECT_EQ(1, RemoteFreeIn(owner.get(), buffer));
+    EXPECT_FALSE(Allocated(buffer));
+
+    // Opened with no more than releasing needs; none when even that is denied.
+    ASSERT_TRUE(target.Command(ProbeLock, PROCESS_VM_OPERATION));
+    EXPECT_TRUE(OpenForRelease(target.Window(ProbePlain)));
+    ASSERT_TRUE(target.Command(ProbeLock, 0));
+    EXPECT_FALSE(OpenForRelease(target.Window(ProbePlain)));
+
+    DWORD_PTR left = PlaceByHand(0);
+    target.Process().Terminate();
+    EXPECT_TRUE(ProcessEnded(owner.get()));
+    EXPECT_EQ(0, RemoteFreeIn(owner.get(), left));
 }
 
 TEST_F(RemoteBufferTest, FailedTransfersReturnZeroAndLeaveNoBuffer) {
