@@ -2,21 +2,22 @@
 # Soaks Tvix: minutes of a seeded random walk of the real cursor over Wine's own programs and the
 # project's hostile fixtures, then a table of what it cost and left behind and one summary line.
 # Exits non-zero when a limit is broken.
-#   scripts/soak.sh [--seed N] [--quiet] [--report-only] [minutes]    (3 minutes by default)
-# --quiet writes the table to build/soak/report.txt and prints only the summary line;
-# --report-only prints the breaches without failing.
+#   scripts/soak.sh [--seed N] [--quiet] [--lenient-timing | --report-only] [minutes]
+# Three minutes by default. --quiet writes the table to build/soak/report.txt and prints only the
+# summary line; --lenient-timing reports clicks and settles over their limit without failing;
+# --report-only reports every broken limit without failing. Wine's output is in build/soak/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 minutes=3
 seed=""
 quiet=0
-report_only=0
+enforce=()
 while [ $# -gt 0 ]; do
     case "$1" in
         --seed) seed=$2; shift 2 ;;
         --quiet) quiet=1; shift ;;
-        --report-only) report_only=1; shift ;;
+        --report-only|--lenient-timing) enforce=("$1"); shift ;;
         *) minutes=$1; shift ;;
     esac
 done
@@ -32,7 +33,7 @@ rm -f "$out/wine.log" "$out/report.txt"
 winpath() { echo "Z:${1//\//\\}"; }
 args=(--minutes "$minutes" --seed "$seed" --wine-log "$(winpath "$out/wine.log")")
 [ "$quiet" = 1 ] && args+=(--report "$(winpath "$out/report.txt")")
-[ "$report_only" = 1 ] && args+=(--report-only)
+args+=("${enforce[@]}")
 
 cat > "$out/run.sh" <<RUN
 # Wine's output, crash reports included, goes to the log the soak scans.
@@ -43,7 +44,7 @@ scripts/with-wine.sh bash "$out/run.sh" || status=$?
 
 # Crash reports that came after the soak had scanned the log (while Wine shut down).
 if grep -n -E "Unhandled|unimplemented function|Backtrace:" "$out/wine.log" >"$out/crashes.txt"; then
-    if [ "$status" = 0 ] && [ "$report_only" = 0 ]; then
+    if [ "$status" = 0 ] && [ "${enforce[*]}" != --report-only ]; then
         echo "soak: FAIL | seed $seed | crash reports in Wine's output: $(wc -l <"$out/crashes.txt") (build/soak/crashes.txt)"
         status=1
     fi

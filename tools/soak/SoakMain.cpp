@@ -1,6 +1,9 @@
 // The soak: Tvix among Wine's programs and the project's hostile fixtures for minutes of seeded
 // real use, then what it cost and what it left behind.
-//   tvix_soak.exe [--minutes M] [--seed N] [--report FILE] [--wine-log FILE] [--report-only]
+//   tvix_soak.exe [--minutes M] [--seed N] [--report FILE] [--wine-log FILE]
+//                 [--lenient-timing | --report-only]
+// --lenient-timing reports clicks and settles over their limit without failing; --report-only
+// reports every broken limit without failing.
 #include "SoakMonitor.h"
 #include "SoakReport.h"
 #include "SoakTargets.h"
@@ -27,7 +30,7 @@ struct Options {
     unsigned long long seed = 0;
     bool seedGiven = false;
     std::string reportPath, wineLog;
-    bool reportOnly = false;
+    Enforce enforce = Enforce::All;
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -45,7 +48,9 @@ Options ParseOptions(int argc, char** argv) {
         else if (arg == "--wine-log" && hasValue)
             options.wineLog = argv[++i];
         else if (arg == "--report-only")
-            options.reportOnly = true;
+            options.enforce = Enforce::None;
+        else if (arg == "--lenient-timing")
+            options.enforce = Enforce::AllButTiming;
     }
     if (!options.seedGiven)
         options.seed = ((unsigned long long)GetTickCount() << 16) ^ GetCurrentProcessId();
@@ -87,9 +92,13 @@ ProcessReading EndReading(HANDLE tvix, DWORD id, const ProcessReading& start) {
 
 int main(int argc, char** argv) {
     Options options = ParseOptions(argc, argv);
-    std::printf("soak: seed %llu, %.1f min (the same walk again: scripts/soak.sh --seed %llu %g)\n",
-                options.seed, options.minutes, options.seed, options.minutes);
-    std::fflush(stdout);
+    // With the table going to a file, the summary line is all the standard output gets.
+    if (options.reportPath.empty()) {
+        std::printf("soak: seed %llu, %.1f min (the same walk again: scripts/soak.sh --seed %llu "
+                    "%g)\n",
+                    options.seed, options.minutes, options.seed, options.minutes);
+        std::fflush(stdout);
+    }
     SoakReport report;
     SoakTargets targets;
 
@@ -182,7 +191,7 @@ int main(int argc, char** argv) {
     FILE* table = stdout;
     if (!options.reportPath.empty()) table = std::fopen(options.reportPath.c_str(), "w");
     if (!table) table = stdout;
-    report.Print(table, options.seed, options.minutes, options.reportOnly);
+    report.Print(table, options.seed, options.minutes, options.enforce);
     if (table != stdout) std::fclose(table);
-    return report.Breaches().empty() || options.reportOnly ? 0 : 1;
+    return report.Fails(options.enforce) ? 1 : 0;
 }

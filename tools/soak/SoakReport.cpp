@@ -114,61 +114,70 @@ void SoakReport::AddNote(const std::string& line) {
     notes_.push_back(line);
 }
 
-std::vector<std::string> SoakReport::Breaches() const {
+std::vector<Breach> SoakReport::Breaches() const {
     std::lock_guard<std::mutex> hold(lock_);
-    std::vector<std::string> breaches;
+    std::vector<Breach> breaches;
+    auto hard = [&](const std::string& text) { breaches.push_back({text, false}); };
+    auto timing = [&](const std::string& text) { breaches.push_back({text, true}); };
     if (int misses = ping_.Over(pingMissMs))
-        breaches.push_back(
-            Format("%d pings over 1 s (worst %s)", misses, Ms(ping_.Worst()).c_str()));
-    if (!crashes_.empty()) breaches.push_back(Format("%d crash reports", (int)crashes_.size()));
-    if (tvixEndedEarly_) breaches.push_back("Tvix ended during the run");
+        hard(Format("%d pings over 1 s (worst %s)", misses, Ms(ping_.Worst()).c_str()));
+    if (!crashes_.empty()) hard(Format("%d crash reports", (int)crashes_.size()));
+    if (tvixEndedEarly_) hard("Tvix ended during the run");
     if (tvix_.started) {
         double growth = tvix_.end.privateKb - tvix_.start.privateKb;
-        if (growth > memoryGrowthLimitKb) breaches.push_back("Tvix's memory grew " + Mb(growth));
+        if (growth > memoryGrowthLimitKb) hard("Tvix's memory grew " + Mb(growth));
         if (tvix_.end.threads > tvix_.start.threads)
-            breaches.push_back(
-                Format("Tvix's threads %d -> %d", tvix_.start.threads, tvix_.end.threads));
+            hard(Format("Tvix's threads %d -> %d", tvix_.start.threads, tvix_.end.threads));
         if (tvix_.end.handles > tvix_.start.handles)
-            breaches.push_back(
-                Format("Tvix's handles %d -> %d", tvix_.start.handles, tvix_.end.handles));
+            hard(Format("Tvix's handles %d -> %d", tvix_.start.handles, tvix_.end.handles));
     } else {
-        breaches.push_back("Tvix was never read");
+        hard("Tvix was never read");
     }
     for (const TargetRow& t : targets_) {
-        if (!t.alive && !t.meantToDie) breaches.push_back(t.name + " was lost");
+        if (!t.alive && !t.meantToDie) hard(t.name + " was lost");
         if (t.probeWindowsLeft > 0)
-            breaches.push_back(Format("%d probe windows left in ", t.probeWindowsLeft) + t.name);
+            hard(Format("%d probe windows left in ", t.probeWindowsLeft) + t.name);
         if (t.slotPagesGained > 0)
-            breaches.push_back(Format("%d slot pages left in ", t.slotPagesGained) + t.name);
+            hard(Format("%d slot pages left in ", t.slotPagesGained) + t.name);
     }
     for (const auto& [kind, clicks] : clicks_) {
         if (int slow = clicks.Over(clickLimitMs))
-            breaches.push_back(Format("%d %s clicks over 250 ms (worst %s)", slow, kind.c_str(),
-                                      Ms(clicks.Worst()).c_str()));
+            timing(Format("%d %s clicks over 250 ms (worst %s)", slow, kind.c_str(),
+                          Ms(clicks.Worst()).c_str()));
         if (clicks.lost)
-            breaches.push_back(Format("%d %s clicks never took effect", clicks.lost, kind.c_str()));
+            timing(Format("%d %s clicks never took effect", clicks.lost, kind.c_str()));
     }
     auto steady = settles_.find("steady");
     if (steady != settles_.end()) {
         if (int slow = steady->second.Over(settleLimitMs))
-            breaches.push_back(Format("%d settles over 250 ms (worst %s)", slow,
-                                      Ms(steady->second.Worst()).c_str()));
+            timing(Format("%d settles over 250 ms (worst %s)", slow,
+                          Ms(steady->second.Worst()).c_str()));
         if (steady->second.lost)
-            breaches.push_back(
+            timing(
                 Format("%d stops never showed the window under the cursor", steady->second.lost));
     }
     return breaches;
 }
 
+bool SoakReport::Fails(Enforce enforce) const {
+    for (const Breach& breach : Breaches())
+        if (enforce == Enforce::All || (enforce == Enforce::AllButTiming && !breach.timing))
+            return true;
+    return false;
+}
+
 void SoakReport::Print(FILE* table, unsigned long long seed, double minutes,
-                       bool reportOnly) const {
-    std::vector<std::string> breaches = Breaches();
+                       Enforce enforce) const {
+    std::vector<Breach> breaches = Breaches();
+    bool fails = Fails(enforce);
     std::lock_guard<std::mutex> hold(lock_);
     auto row = [&](const std::string& what, const Series& s, const std::string& extra) {
         std::fprintf(table, "  %-34s %9.0f %9.0f %7d  %s\n", what.c_str(), s.Worst(), s.Median(),
                      (int)s.values.size(), extra.c_str());
     };
-    std::fprintf(table, "Soak: seed %llu, %.1f min\n", seed, minutes);
+    std::fprintf(
+        table, "Soak: seed %llu, %.1f min (the same walk again: scripts/soak.sh --seed %llu %g)\n",
+        seed, minutes, seed, minutes);
     for (const std::string& note : notes_)
         std::fprintf(table, "  %s\n", note.c_str());
     std::fprintf(table, "\n  %-34s %9s %9s %7s  %s\n", "time (ms)", "worst", "median", "count", "");
@@ -213,8 +222,9 @@ void SoakReport::Print(FILE* table, unsigned long long seed, double minutes,
     for (const std::string& crash : crashes_)
         std::fprintf(table, "    %s\n", crash.c_str());
     std::fprintf(table, "\n");
-    for (const std::string& breach : breaches)
-        std::fprintf(table, "  BREACH: %s\n", breach.c_str());
+    for (const Breach& breach : breaches)
+        std::fprintf(table, "  BREACH%s: %s\n", breach.timing ? " (timing)" : "",
+                     breach.text.c_str());
 
     Series allClicks, steady;
     int lostClicks = 0;
@@ -224,15 +234,16 @@ void SoakReport::Print(FILE* table, unsigned long long seed, double minutes,
     }
     auto found = settles_.find("steady");
     if (found != settles_.end()) steady = found->second;
-    const char* verdict = breaches.empty() ? "PASS"
-                          : reportOnly     ? "BREACHES (reported only)"
-                                           : "FAIL";
+    std::string verdict =
+        breaches.empty() ? "PASS"
+        : fails          ? Format("FAIL, %d limits broken", (int)breaches.size())
+                         : Format("PASS, %d broken limits reported only", (int)breaches.size());
     std::string summary = Format(
         "soak: %s | seed %llu, %.1f min | ping worst %s median %s, %d over 1 s | posted queue "
         "worst %s | clicks worst %s (%d, %d lost) | settle worst %s (%d) | Tvix memory %+.1f MB, "
         "threads %d/%d/%d, handles %d/%d/%d | targets %d alive, %d lost | slot pages left %d, "
         "probe windows left %d | crashes %d",
-        verdict, seed, minutes, Ms(ping_.Worst()).c_str(), Ms(ping_.Median()).c_str(),
+        verdict.c_str(), seed, minutes, Ms(ping_.Worst()).c_str(), Ms(ping_.Median()).c_str(),
         ping_.Over(pingMissMs), Ms(posted_.Worst()).c_str(), Ms(allClicks.Worst()).c_str(),
         (int)allClicks.values.size(), lostClicks, Ms(steady.Worst()).c_str(),
         (int)steady.values.size(), (t.end.privateKb - t.start.privateKb) / 1024.0, t.start.threads,

@@ -33,6 +33,15 @@ struct TvixSpan {
     void Take(const ProcessReading& reading);
 };
 
+// A broken limit; the timing ones are the clicks and settles over their bound.
+struct Breach {
+    std::string text;
+    bool timing = false;
+};
+
+// Which broken limits make the run fail.
+enum class Enforce { All, AllButTiming, None };
+
 class SoakReport {
   public:
     // The limits the run must keep.
@@ -58,9 +67,10 @@ class SoakReport {
     void AddNote(const std::string& line);
     void SetTvixEndedEarly() { tvixEndedEarly_ = true; }
 
-    // Prints the table (unless quiet) and the summary line; the breaches found.
-    std::vector<std::string> Breaches() const;
-    void Print(FILE* table, unsigned long long seed, double minutes, bool reportOnly) const;
+    std::vector<Breach> Breaches() const;
+    bool Fails(Enforce enforce) const;
+    // Prints the table into `table` and the summary line there and on the standard output.
+    void Print(FILE* table, unsigned long long seed, double minutes, Enforce enforce) const;
 
   private:
     mutable std::mutex lock_;
