@@ -138,9 +138,21 @@ class TvixProbeTest : public ::testing::Test {
         return true;
     }
 
+    // Starts the scenario and Tvix, and lets Tvix answer the role's window once: its thread then
+    // carries the responder and the box a known answer. `before` gets the slots held then.
+    bool StartAndAnswer(const char* scenario, int role, int box) {
+        if (!windows.Start(scenario) || !StartTvix()) return false;
+        process = windows.Process().Handle();
+        if (!spy.Report(windows.Window(role)) || !spy.WaitForBox(box)) return false;
+        before = SlotShapedAllocations(process);
+        return true;
+    }
+
     Fixture windows;
     Tvix tvix;
     ProbeSpy spy{0};
+    HANDLE process = 0;
+    std::set<DWORD_PTR> before;
 };
 
 TEST_F(TvixProbeTest, BoxShowsEachAnswerAndNoSlotStaysBehind) {
@@ -453,12 +465,7 @@ TEST_F(TvixProbeTest, ProbeThatSleepsPastTheTimeoutKeepsItsSlotAndItsLateAnswerI
 // may stay in the target's process.
 
 TEST_F(TvixProbeTest, TargetDestroyedByItsOwnProbeLeavesNoSlot) {
-    ASSERT_TRUE(windows.Start("probe_windows"));
-    ASSERT_TRUE(StartTvix());
-    HANDLE process = windows.Process().Handle();
-    ASSERT_TRUE(spy.Report(windows.Window(ProbePlain)));
-    ASSERT_TRUE(spy.WaitForBox(BST_UNCHECKED));
-    std::set<DWORD_PTR> before = SlotShapedAllocations(process);
+    ASSERT_TRUE(StartAndAnswer("probe_windows", ProbePlain, BST_UNCHECKED));
 
     HWND doomed = (HWND)windows.Command(ProbeMakeSelfDestroying);
     ASSERT_TRUE(IsWindow(doomed));
@@ -471,12 +478,7 @@ TEST_F(TvixProbeTest, TargetDestroyedByItsOwnProbeLeavesNoSlot) {
 }
 
 TEST_F(TvixProbeTest, UnfinishedProbeWhoseWindowIsDestroyedLeavesNoSlot) {
-    ASSERT_TRUE(windows.Start("probe_windows"));
-    ASSERT_TRUE(StartTvix());
-    HANDLE process = windows.Process().Handle();
-    ASSERT_TRUE(spy.Report(windows.Window(ProbeLocal)));
-    ASSERT_TRUE(spy.WaitForBox(BST_INDETERMINATE));
-    std::set<DWORD_PTR> before = SlotShapedAllocations(process);
+    ASSERT_TRUE(StartAndAnswer("probe_windows", ProbeLocal, BST_INDETERMINATE));
 
     ASSERT_TRUE(windows.Command(ProbeArmSleep, longerThanTheTimeoutMs));
     ASSERT_TRUE(spy.Report(windows.Window(ProbeSleepy)));
@@ -492,9 +494,7 @@ TEST_F(TvixProbeTest, UnfinishedProbeWhoseWindowIsDestroyedLeavesNoSlot) {
 }
 
 TEST_F(TvixProbeTest, ProbesUnfinishedOnManyThreadsAtOnceAllLeaveNoSlot) {
-    ASSERT_TRUE(windows.Start("probe_threads"));
-    ASSERT_TRUE(StartTvix());
-    HANDLE process = windows.Process().Handle();
+    ASSERT_TRUE(StartAndAnswer("probe_threads", ProbeThreadWindow, BST_CHECKED));
     std::vector<HWND> targets;
     for (int i = 0; i < probeThreadCount; ++i)
         targets.push_back(windows.Window(ProbeThreadWindow + i));
@@ -502,14 +502,21 @@ TEST_F(TvixProbeTest, ProbesUnfinishedOnManyThreadsAtOnceAllLeaveNoSlot) {
     for (HWND target : targets)
         ASSERT_TRUE(spy.Report(target));
     ASSERT_TRUE(spy.WaitForBox(BST_CHECKED));
-    std::set<DWORD_PTR> before = SlotShapedAllocations(process);
+    before = SlotShapedAllocations(process);
 
     // Long enough for every thread to be still asleep in its probe when the last one is sent.
     const DWORD sleepMs = 3 * probeThreadCount * longerThanTheTimeoutMs / 5;
     ASSERT_TRUE(windows.Command(ProbeArmThreads, sleepMs));
-    for (HWND target : targets)
-        ASSERT_TRUE(spy.Report(target));
-    ASSERT_TRUE(spy.Report(0));
+    const LRESULT everyThread = (1 << probeThreadCount) - 1;
+    // A refresh that found a thread too slow to answer for its text did not probe it: a busy
+    // machine is given a second and a third round for those.
+    for (int round = 0; round < 3 && windows.Command(ProbeThreadsAsleep) != everyThread; ++round) {
+        LRESULT asleep = windows.Command(ProbeThreadsAsleep);
+        for (int i = 0; i < probeThreadCount; ++i)
+            if (!(asleep & (1 << i))) ASSERT_TRUE(spy.Report(targets[i]));
+        ASSERT_TRUE(spy.Report(0));
+    }
+    ASSERT_EQ(everyThread, windows.Command(ProbeThreadsAsleep));
     EXPECT_EQ((size_t)probeThreadCount, NewSlots(process, before).size());
 
     // Every thread awake again answers its next probe, and no slot of the sleeping ones is left.
@@ -526,13 +533,8 @@ TEST_F(TvixProbeTest, ProbesUnfinishedOnManyThreadsAtOnceAllLeaveNoSlot) {
 }
 
 TEST_F(TvixProbeTest, TvixExitingWhileAProbeIsUnfinishedLeavesNoSlot) {
-    ASSERT_TRUE(windows.Start("probe_windows"));
-    ASSERT_TRUE(StartTvix());
-    HANDLE process = windows.Process().Handle();
+    ASSERT_TRUE(StartAndAnswer("probe_windows", ProbeLocal, BST_INDETERMINATE));
     HWND sleepy = windows.Window(ProbeSleepy);
-    ASSERT_TRUE(spy.Report(windows.Window(ProbeLocal)));
-    ASSERT_TRUE(spy.WaitForBox(BST_INDETERMINATE));
-    std::set<DWORD_PTR> before = SlotShapedAllocations(process);
 
     const DWORD sleepMs = 2 * longerThanTheTimeoutMs;
     ASSERT_TRUE(windows.Command(ProbeArmSleep, sleepMs));
