@@ -161,6 +161,14 @@ int main(int argc, char** argv) {
             report.AddNote("Tvix's handles of type " + std::to_string(type) + ": " +
                            std::to_string(handleTypes[type]) + " -> " + std::to_string(count));
 
+    int mapped = 0, live = 0;
+    for (const auto& target : targets)
+        if (target->Alive()) {
+            ++live;
+            mapped += target->hookModule != 0;
+        }
+    report.AddNote("TvixHook.dll seen in " + std::to_string(mapped) + " of the " +
+                   std::to_string(live) + " live targets, where probe windows are looked for");
     std::vector<TargetRow> rows;
     for (const auto& target : targets) {
         TargetRow row;

@@ -11,6 +11,7 @@
 #include "tests/support/WindowQueries.h"
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 using namespace tvixtest;
 
@@ -57,6 +58,13 @@ bool Same(POINT a, POINT b) {
 
 POINT Centre(const RECT& r) {
     return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+std::string Describe(HWND window) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%s (%s, process %lu)", HandleText(window).c_str(),
+                  ClassOf(window).c_str(), ProcessOf(window));
+    return text;
 }
 
 } // namespace
@@ -173,6 +181,13 @@ bool SoakWalk::OverTvix(POINT at) const {
     return ProcessOf(WindowFromPoint(at)) == tvix_.Id();
 }
 
+std::string SoakWalk::DescribeStop(POINT at) const {
+    char text[64];
+    std::snprintf(text, sizeof text, "at %ld,%ld ", at.x, at.y);
+    return text + std::string("under the cursor ") + Describe(FindWindowAtPoint(at)) + ", shown " +
+           ShownHandle() + " (class " + WindowText(tvix_.Control(IDC_CLASS_NAME)) + ")";
+}
+
 POINT SoakWalk::InsideControl(int id, const Draws& d) const {
     RECT r = WindowRect(tvix_.Control(id));
     return POINT{r.left + (LONG)((r.right - r.left) * (0.3 + 0.4 * d.x)),
@@ -212,6 +227,7 @@ void SoakWalk::Settle(POINT at, double since, double dwellMs) {
             }
             if (NowMs() > deadline) {
                 report_.AddLostSettle(kind);
+                report_.AddNote("a stop that never showed its window: " + DescribeStop(at));
                 break;
             }
             Sleep(3);

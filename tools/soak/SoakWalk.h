@@ -54,6 +54,8 @@ class SoakWalk {
     int ShownPage() const;
     bool OverTvix(POINT at) const;
     POINT InsideControl(int id, const Draws& d) const;
+    // Where a stop was, what lies under the cursor there and what the pages show.
+    std::string DescribeStop(POINT at) const;
 
     // Timing.
     void Settle(POINT at, double since, double dwellMs);
