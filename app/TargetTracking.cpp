@@ -96,10 +96,13 @@ bool Covers(const Notification& later, Kind laterKind, const Notification& earli
 }
 
 // The next message in the queue, when it is a notification for the dialog. Posted messages come
-// before input, and other messages stay in their place: nothing is reordered.
+// before input, and other messages stay in their place: nothing is reordered. Input is not looked
+// at: peeking a mouse message calls the mouse hooks (HC_NOREMOVE), and Tvix's own would post a
+// notification for it, which, spying on itself, would be taken before that input again and again.
 bool NextNotification(HWND dialog, Notification* next) {
     MSG msg;
-    if (!PeekMessageW(&msg, 0, 0, 0, PM_NOREMOVE)) return false;
+    if (!PeekMessageW(&msg, 0, 0, 0, PM_NOREMOVE | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE))
+        return false;
     if (msg.message != WM_HOOKNOTIFY || msg.hwnd != dialog) return false;
     *next = Notification{(HWND)msg.wParam, (UINT)msg.lParam};
     return true;

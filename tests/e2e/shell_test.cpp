@@ -6,6 +6,7 @@
 #include "tests/support/Mouse.h"
 #include "tests/support/Paths.h"
 #include "tests/support/RemoteControls.h"
+#include "tests/support/SettingsKey.h"
 #include "tests/support/TvixDriver.h"
 #include "tests/support/Waiting.h"
 #include "tests/support/WindowQueries.h"
@@ -118,6 +119,18 @@ TEST_F(ShellTest, HookButtonFlipsBetweenItsSpyingAndFrozenLabels) {
     EXPECT_TRUE(WaitFor([&] { return tvix.Text(IDC_HOOK) == hook; }));
     tvix.Click(IDC_HOOK);
     EXPECT_TRUE(WaitFor([&] { return tvix.Text(IDC_HOOK) == unhook; }));
+}
+
+// Spying on itself, Tvix frames and shows its own Hook button under the cursor, and still takes
+// every click on it.
+TEST_F(ShellTest, HookButtonTakesEveryRealClickWhileTvixSpiesOnItself) {
+    ASSERT_TRUE(tvix.StartEnglish({Dword("NoSpyUnderYourself", 0)}));
+    const char* labels[] = {"&Hook", "&Unhook", "&Hook", "&Unhook"};
+    for (const char* label : labels) {
+        SCOPED_TRACE(label);
+        tvix.Click(IDC_HOOK);
+        EXPECT_TRUE(WaitFor([&] { return tvix.Text(IDC_HOOK) == label; }, 3000));
+    }
 }
 
 TEST_F(ShellTest, ContextHelpOpensTheAboutBox) {
