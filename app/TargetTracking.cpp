@@ -118,7 +118,7 @@ LRESULT Handle(const Notification& n, Kind kind, bool frozenRefreshDue) {
         s.target = n.window;
         if (s.target != s.framed && settings.showFrame == 1) EraseSelectionFrame(s.framed);
         if (kind == Kind::Wheel) {
-            InvalidateRect(0, 0, TRUE);
+            RepaintWholeScreen();
             return 1;
         }
         RefreshWindowInfo();

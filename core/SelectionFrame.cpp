@@ -77,13 +77,29 @@ void RedrawFramedWindow(HWND framed) {
 
 } // namespace
 
+namespace {
+
+BOOL CALLBACK EraseNow(HWND window, LPARAM) {
+    RedrawWindow(window, 0, 0, RDW_ERASENOW | RDW_ALLCHILDREN);
+    return TRUE;
+}
+
+} // namespace
+
+void RepaintWholeScreen() {
+    // Under Wine only the null window stands for the whole screen (see RedrawFrameArea).
+    RedrawWindow(0, 0, 0, frameRedrawFlags);
+    // This thread's own windows are erased at once, which waits for no one.
+    EnumThreadWindows(GetCurrentThreadId(), EraseNow, 0);
+}
+
 // Removes the last frame. A wheel notification retargets without recording the frame, and a
 // frozen spy then frames that target, so it is redrawn as well when it differs.
 void RemoveLastFrame(HWND framed, HWND target) {
     for (HWND& drawn : drawnOn)
         drawn = 0;
     if (!framed) {
-        InvalidateRect(0, 0, TRUE);
+        RepaintWholeScreen();
         return;
     }
     RedrawFramedWindow(framed);

@@ -18,6 +18,12 @@ constexpr UINT frameRedrawFlags = RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN |
 // an owned pop-up included) with the windows in it, and nothing beyond.
 void EraseSelectionFrame(HWND framed);
 
+// Repaints every window on the screen, the wheel's repaint: this thread's windows are erased at
+// once, every other window in its own time. Nothing waits for a window whose thread hangs, as
+// InvalidateRect on the null window does: under Wine it erases each window by a message sent to
+// it and waits for the answer.
+void RepaintWholeScreen();
+
 // Removes the frame last drawn, at exit or when frames are turned off: the framed window and the
 // target, if that differs, are redrawn with their frames; with none framed, the whole screen.
 void RemoveLastFrame(HWND framed, HWND target);

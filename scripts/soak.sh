@@ -5,7 +5,8 @@
 #   scripts/soak.sh [--seed N] [--quiet] [--lenient-timing | --report-only] [minutes]
 # Three minutes by default. --quiet writes the table to build/soak/report.txt and prints only the
 # summary line; --lenient-timing reports clicks and settles over their limit without failing;
-# --report-only reports every broken limit without failing. Wine's output is in build/soak/.
+# --report-only reports every broken limit without failing. Wine's output and the run's timeline
+# (every sample beside what the walk was doing) are in build/soak/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,10 +29,11 @@ scripts/build.sh >/dev/null
 
 out="$PWD/build/soak"
 mkdir -p "$out"
-rm -f "$out/wine.log" "$out/report.txt"
+rm -f "$out/wine.log" "$out/report.txt" "$out/trace.txt"
 # Wine takes Unix paths under its Z: drive.
 winpath() { echo "Z:${1//\//\\}"; }
-args=(--minutes "$minutes" --seed "$seed" --wine-log "$(winpath "$out/wine.log")")
+args=(--minutes "$minutes" --seed "$seed" --wine-log "$(winpath "$out/wine.log")"
+      --trace "$(winpath "$out/trace.txt")")
 [ "$quiet" = 1 ] && args+=(--report "$(winpath "$out/report.txt")")
 args+=("${enforce[@]}")
 

@@ -6,6 +6,7 @@
 #include "tests/support/BoundedSend.h"
 #include "tests/support/ControlInput.h"
 #include "tests/support/FixtureDriver.h"
+#include "tests/support/HookLibrary.h"
 #include "tests/support/Keyboard.h"
 #include "tests/support/Mouse.h"
 #include "tests/support/PagesDriver.h"
@@ -138,6 +139,25 @@ TEST_F(BlockedTargetTest, FrozenOnAHungTargetTheFirstClickUnfreezes) {
     // The cursor rests on Tvix's own button, which Tvix does not spy on: the target stays.
     EXPECT_TRUE(WaitForText(tvix, IDC_WINDOW_TEXT, "Hung target", 15000));
     EXPECT_EQ(HexText((DWORD)(DWORD_PTR)hung), tvix.Text(IDC_HANDLE));
+}
+
+// The wheel repaints the whole screen. A window whose thread hangs repaints once it wakes; Tvix
+// does not wait for it meanwhile, and takes the next notification at once.
+TEST_F(BlockedTargetTest, AWheelTurnedWhileAWindowHangsKeepsTvixTakingNotifications) {
+    ASSERT_TRUE(fixture.Start("pages_hang"));
+    HWND hung = fixture.Window(PagesHung), neighbour = fixture.Window(PagesNeighbour);
+    ASSERT_TRUE(hung && neighbour);
+    ASSERT_TRUE(tvix.StartEnglish());
+
+    const DWORD hangMs = 6000;
+    fixture.Hang(hangMs);
+    const DWORD hangStart = GetTickCount();
+    ASSERT_TRUE(WaitFor([&] { return !Answers(hung, 50); }, 2000));
+    PostHookNotify(tvix.Dialog(), neighbour, WM_MOUSEWHEEL);
+    PostHookNotify(tvix.Dialog(), neighbour, WM_MOUSEMOVE);
+    EXPECT_TRUE(WaitFor([&] { return ShowsWindow(tvix, neighbour); }, 3000));
+    EXPECT_TRUE(GetTickCount() - hangStart < hangMs - 1000 && !Answers(hung, 50))
+        << "the hung window woke before Tvix showed the next one";
 }
 
 } // namespace

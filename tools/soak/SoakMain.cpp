@@ -1,6 +1,6 @@
 // The soak: Tvix among Wine's programs and the project's hostile fixtures for minutes of seeded
 // real use, then what it cost and what it left behind.
-//   tvix_soak.exe [--minutes M] [--seed N] [--report FILE] [--wine-log FILE]
+//   tvix_soak.exe [--minutes M] [--seed N] [--report FILE] [--trace FILE] [--wine-log FILE]
 //                 [--lenient-timing | --report-only]
 // --lenient-timing reports clicks and settles over their limit without failing; --report-only
 // reports every broken limit without failing.
@@ -29,7 +29,7 @@ struct Options {
     double minutes = 3;
     unsigned long long seed = 0;
     bool seedGiven = false;
-    std::string reportPath, wineLog;
+    std::string reportPath, wineLog, tracePath;
     Enforce enforce = Enforce::All;
 };
 
@@ -45,6 +45,8 @@ Options ParseOptions(int argc, char** argv) {
             options.seedGiven = true;
         } else if (arg == "--report" && hasValue)
             options.reportPath = argv[++i];
+        else if (arg == "--trace" && hasValue)
+            options.tracePath = argv[++i];
         else if (arg == "--wine-log" && hasValue)
             options.wineLog = argv[++i];
         else if (arg == "--report-only")
@@ -201,5 +203,9 @@ int main(int argc, char** argv) {
     if (!table) table = stdout;
     report.Print(table, options.seed, options.minutes, options.enforce);
     if (table != stdout) std::fclose(table);
+    if (FILE* trace = options.tracePath.empty() ? 0 : std::fopen(options.tracePath.c_str(), "w")) {
+        report.WriteTrace(trace);
+        std::fclose(trace);
+    }
     return report.Fails(options.enforce) ? 1 : 0;
 }

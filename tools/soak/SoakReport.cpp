@@ -55,11 +55,13 @@ void TvixSpan::Take(const ProcessReading& reading) {
 
 void SoakReport::AddPing(double ms) {
     std::lock_guard<std::mutex> hold(lock_);
+    trace_.push_back({tvixtest::NowMs() - made_, Format("ping %.0f ms", ms)});
     ping_.Add(ms);
 }
 
 void SoakReport::AddPosted(double ms) {
     std::lock_guard<std::mutex> hold(lock_);
+    trace_.push_back({tvixtest::NowMs() - made_, Format("posted queue %.0f ms", ms)});
     posted_.Add(ms);
 }
 
@@ -81,21 +83,25 @@ ProcessReading SoakReport::TvixStart() const {
 
 void SoakReport::AddClick(const std::string& kind, double ms) {
     std::lock_guard<std::mutex> hold(lock_);
+    trace_.push_back({tvixtest::NowMs() - made_, Format("click %s: %.0f ms", kind.c_str(), ms)});
     clicks_[kind].Add(ms);
 }
 
 void SoakReport::AddLostClick(const std::string& kind) {
     std::lock_guard<std::mutex> hold(lock_);
+    trace_.push_back({tvixtest::NowMs() - made_, "click " + kind + ": never took effect"});
     ++clicks_[kind].lost;
 }
 
 void SoakReport::AddSettle(const std::string& kind, double ms) {
     std::lock_guard<std::mutex> hold(lock_);
+    trace_.push_back({tvixtest::NowMs() - made_, Format("settle %s: %.0f ms", kind.c_str(), ms)});
     settles_[kind].Add(ms);
 }
 
 void SoakReport::AddLostSettle(const std::string& kind) {
     std::lock_guard<std::mutex> hold(lock_);
+    trace_.push_back({tvixtest::NowMs() - made_, "settle " + kind + ": never"});
     ++settles_[kind].lost;
 }
 
@@ -112,6 +118,17 @@ void SoakReport::AddCrash(const std::string& line) {
 void SoakReport::AddNote(const std::string& line) {
     std::lock_guard<std::mutex> hold(lock_);
     notes_.push_back(line);
+}
+
+void SoakReport::Trace(const std::string& line) {
+    std::lock_guard<std::mutex> hold(lock_);
+    trace_.push_back({tvixtest::NowMs() - made_, line});
+}
+
+void SoakReport::WriteTrace(FILE* file) const {
+    std::lock_guard<std::mutex> hold(lock_);
+    for (const auto& [at, line] : trace_)
+        std::fprintf(file, "%9.0f  %s\n", at, line.c_str());
 }
 
 std::vector<Breach> SoakReport::Breaches() const {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ProcessReadings.h"
+#include "tests/support/Waiting.h"
 #include <map>
 #include <mutex>
 #include <string>
@@ -65,6 +66,10 @@ class SoakReport {
     void AddTarget(const TargetRow& row);
     void AddCrash(const std::string& line);
     void AddNote(const std::string& line);
+    // A line of the run's timeline, stamped with the time since the report was made; every sample
+    // is traced as well, so that a slow one can be laid beside what the walk was doing.
+    void Trace(const std::string& line);
+    void WriteTrace(FILE* file) const;
     void SetTvixEndedEarly() { tvixEndedEarly_ = true; }
 
     std::vector<Breach> Breaches() const;
@@ -79,5 +84,7 @@ class SoakReport {
     std::map<std::string, Series> clicks_, settles_;
     std::vector<TargetRow> targets_;
     std::vector<std::string> crashes_, notes_;
+    std::vector<std::pair<double, std::string>> trace_;
+    double made_ = tvixtest::NowMs();
     bool tvixEndedEarly_ = false;
 };

@@ -223,6 +223,7 @@ void SoakWalk::Settle(POINT at, double since, double dwellMs) {
             }
             if (ShownHandle() == HexText((DWORD)(DWORD_PTR)FindWindowAtPoint(at))) {
                 report_.AddSettle(kind, NowMs() - since);
+                if (NowMs() - since > SoakReport::settleLimitMs) report_.Trace(DescribeStop(at));
                 break;
             }
             if (NowMs() > deadline) {
@@ -253,6 +254,7 @@ bool SoakWalk::TimeEffect(const std::string& kind, double since,
 
 bool SoakWalk::ClickAndTime(const std::string& kind, POINT at, const std::function<bool()>& done) {
     Glide(at, 900);
+    report_.Trace("click for " + kind + " at " + DescribeStop(at));
     // A user's short pause on the button; the cursor must be on it when the button goes down.
     double rest = NowMs() + 80;
     while (NowMs() < rest) {
@@ -441,6 +443,7 @@ void SoakWalk::PanelLeg(const Draws& d) {
 
 void SoakWalk::HangFor(DWORD ms) {
     if (!cast_.hang || !cast_.hang->Alive()) return;
+    report_.Trace("the hanging thread sleeps " + std::to_string(ms) + " ms");
     cast_.hang->fixture->Hang(ms);
     hungUntil_ = std::max(hungUntil_, NowMs() + ms);
 }
@@ -472,6 +475,7 @@ void SoakWalk::EndTheMortal() {
     HWND window = mortal->fixture->Window(soakfx::MortalEdit);
     Glide(Centre(WindowRect(window)), 900);
     mortal->meantToDie = true;
+    report_.Trace("the mortal process ends");
     mortal->fixture->Command(soakfx::ExitNow);
     WaitForSingleObject(mortal->process.get(), 5000);
 }
@@ -548,6 +552,7 @@ void SoakWalk::Run() {
     while (Elapsed() < durationMs_) {
         RunDueEvents();
         Draws d = Draw();
+        report_.Trace("leg " + std::to_string(d.kind) + (Spying() ? "" : " (frozen)"));
         if (d.kind < 48)
             GlideLeg(d);
         else if (d.kind < 58)
