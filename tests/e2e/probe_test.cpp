@@ -478,7 +478,7 @@ TEST_F(TvixProbeTest, TargetDestroyedByItsOwnProbeLeavesNoSlot) {
 }
 
 TEST_F(TvixProbeTest, UnfinishedProbeWhoseWindowIsDestroyedLeavesNoSlot) {
-    ASSERT_TRUE(StartAndAnswer("probe_windows", ProbeLocal, BST_INDETERMINATE));
+    ASSERT_TRUE(StartAndAnswer("probe_windows", ProbePlain, BST_UNCHECKED));
 
     ASSERT_TRUE(windows.Command(ProbeArmSleep, longerThanTheTimeoutMs));
     ASSERT_TRUE(spy.Report(windows.Window(ProbeSleepy)));
@@ -533,7 +533,7 @@ TEST_F(TvixProbeTest, ProbesUnfinishedOnManyThreadsAtOnceAllLeaveNoSlot) {
 }
 
 TEST_F(TvixProbeTest, TvixExitingWhileAProbeIsUnfinishedLeavesNoSlot) {
-    ASSERT_TRUE(StartAndAnswer("probe_windows", ProbeLocal, BST_INDETERMINATE));
+    ASSERT_TRUE(StartAndAnswer("probe_windows", ProbePlain, BST_UNCHECKED));
     HWND sleepy = windows.Window(ProbeSleepy);
 
     const DWORD sleepMs = 2 * longerThanTheTimeoutMs;
