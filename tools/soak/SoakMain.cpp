@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
     if (monitor.TvixEnded() || !tvix.Process().Running()) report.SetTvixEndedEarly();
     report.TakeTvix(EndReading(tvixProcess, tvix.Id(), start));
     for (const auto& [type, count] : HandlesByType(tvix.Id()))
-        if (count != handleTypes[type])
+        if (count > handleTypes[type])
             report.AddNote("Tvix's handles of type " + std::to_string(type) + ": " +
                            std::to_string(handleTypes[type]) + " -> " + std::to_string(count));
 
@@ -186,14 +186,11 @@ int main(int argc, char** argv) {
     int otherPages = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
         int other = 0;
-        std::string detail;
-        rows[i].slotPagesGained = SlotPagesGained(*targets[i], &other, &detail);
+        rows[i].slotPagesGained = SlotPagesGained(*targets[i], &other);
         otherPages += other;
-        if (!detail.empty())
-            report.AddNote("one-page allocations gained by " + rows[i].name + ":" + detail);
         report.AddTarget(rows[i]);
     }
-    report.AddNote("one-page allocations gained that hold no slot's contents: " +
+    report.AddNote("one-page allocations the targets gained that hold no slot's contents: " +
                    std::to_string(otherPages));
     EndTargets(targets);
     ScanForCrashes(options.wineLog, report);

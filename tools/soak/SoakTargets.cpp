@@ -232,7 +232,7 @@ void RecordSlotsBefore(SoakTarget& target) {
     if (target.process) target.slotsBefore = SlotShapedAllocations(target.process.get());
 }
 
-int SlotPagesGained(const SoakTarget& target, int* otherPages, std::string* detail) {
+int SlotPagesGained(const SoakTarget& target, int* otherPages) {
     *otherPages = 0;
     if (!target.Alive()) return -1;
     int slots = 0;
@@ -243,10 +243,6 @@ int SlotPagesGained(const SoakTarget& target, int* otherPages, std::string* deta
                         words[0] >= -1 && words[0] <= 1 &&
                         std::all_of(words + 1, words + 1024, [](LONG w) { return w == 0; });
         ++(slotLike ? slots : *otherPages);
-        char text[64];
-        snprintf(text, sizeof text, " %s%lx:%ld", slotLike ? "slot " : "", (unsigned long)page,
-                 (long)words[0]);
-        *detail += text;
     }
     return slots;
 }

@@ -41,9 +41,8 @@ void TileTargets(const SoakTargets& targets, HWND tvixDialog);
 // Remembers the slot-shaped allocations a target holds before Tvix starts.
 void RecordSlotsBefore(SoakTarget& target);
 // The slot-shaped allocations it gained since, whose contents are a slot's (an answer, then
-// zeros); *otherPages gets those gained that hold anything else, *detail their addresses and
-// first words.
-int SlotPagesGained(const SoakTarget& target, int* otherPages, std::string* detail);
+// zeros); *otherPages gets those gained that hold anything else (the program's own).
+int SlotPagesGained(const SoakTarget& target, int* otherPages);
 // Windows of the target's process made with the hook library's module handle: probe windows.
 int ProbeWindowsLeft(const SoakTarget& target);
 
