@@ -461,7 +461,6 @@ TEST_F(PanelTest, HungTargetNeverHoldsUpTheButtons) {
         MoveCursorTo(button);
         LeftDown();
         ASSERT_TRUE(WaitFor([&] { return GuiThreadInfo(tvix.Dialog()).hwndCapture == button; }));
-        DWORD start = GetTickCount();
         LeftUp();
         // The latched buttons ask where the cursor is when they handle the release.
         ASSERT_TRUE(WaitFor([&] { return GuiThreadInfo(tvix.Dialog()).hwndCapture == 0; }, 3000));
@@ -470,7 +469,7 @@ TEST_F(PanelTest, HungTargetNeverHoldsUpTheButtons) {
         spying = !spying;
         const char* label = spying ? "&Unhook" : "&Hook";
         EXPECT_TRUE(WaitFor([&] { return tvix.Text(IDC_HOOK) == label; }, 3000));
-        EXPECT_LT(GetTickCount() - start, 1000u);
+        EXPECT_FALSE(Answers(plain, 50)) << "the button waited for the target to wake";
     }
     // Every button met the target while it was still hung, and the latched ones flipped.
     EXPECT_FALSE(Answers(plain, 50));

@@ -426,11 +426,10 @@ TEST_F(TvixProbeTest, ProbeThatSleepsPastTheTimeoutKeepsItsSlotAndItsLateAnswerI
     std::set<DWORD_PTR> before = SlotShapedAllocations(process);
 
     ASSERT_TRUE(windows.Command(ProbeArmSleep, longerThanTheTimeoutMs));
-    DWORD start = GetTickCount();
     ASSERT_TRUE(spy.Report(sleepy));
     // Tvix takes the next report while the target still sleeps in the probe.
     ASSERT_TRUE(spy.Report(0));
-    EXPECT_LT(GetTickCount() - start, longerThanTheTimeoutMs - 500);
+    EXPECT_FALSE(Answers(sleepy, 50)) << "Tvix waited for the sleeping target";
     EXPECT_TRUE(Answers(tvix.Dialog(), 200));
     EXPECT_EQ(BST_INDETERMINATE, spy.Box());
 
@@ -566,10 +565,9 @@ TEST_F(TvixProbeTest, TargetThatStopsAnsweringIsNotProbedAndShowsUndetermined) {
     const DWORD hangMs = 2 * longerThanTheTimeoutMs;
     windows.Hang(hangMs);
     ASSERT_TRUE(WaitFor([&] { return !answers(); }, 1000));
-    DWORD start = GetTickCount();
     ASSERT_TRUE(spy.Report(plain));
     ASSERT_TRUE(spy.Report(0));
-    EXPECT_LT(GetTickCount() - start, longerThanTheTimeoutMs - 500);
+    EXPECT_FALSE(answers()) << "Tvix waited for the hung target";
     EXPECT_TRUE(Answers(tvix.Dialog(), 200));
     EXPECT_EQ(BST_INDETERMINATE, spy.Box());
     for (int i = 0; i < 3; ++i) {

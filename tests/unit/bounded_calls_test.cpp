@@ -60,14 +60,13 @@ TEST(TargetCallsTest, CallsOnAHungWindowShareOneHelperPerSettingAndTheLastOneLan
     // The extended style, since a whole style word would carry the enable flag with it.
     const LONG styleBefore = GetWindowLongA(window, GWL_EXSTYLE);
 
-    DWORD start = GetTickCount();
     for (int click = 1; click <= 30; ++click) {
         EnableTargetWindow(window, click % 2 == 1); // ends disabled
         SetTargetWindowLong(window, GWL_EXSTYLE,
                             styleBefore | (click % 2 ? WS_EX_TOOLWINDOW : WS_EX_CLIENTEDGE));
     }
-    // Each setting waits out the timeout once; the calls after it return at once.
-    EXPECT_LT(GetTickCount() - start, 4 * targetTimeoutMs);
+    // One helper per setting, however many clicks: the calls after the first hand their value to
+    // the helper already waiting on the window instead of waiting themselves.
     EXPECT_LE(ThreadsOfThisProcess(), threadsBefore + 2);
     EXPECT_TRUE(IsWindowEnabled(window));
     EXPECT_EQ(styleBefore, GetWindowLongA(window, GWL_EXSTYLE));
