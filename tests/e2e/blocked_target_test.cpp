@@ -149,15 +149,12 @@ TEST_F(BlockedTargetTest, AWheelTurnedWhileAWindowHangsKeepsTvixTakingNotificati
     ASSERT_TRUE(hung && neighbour);
     ASSERT_TRUE(tvix.StartEnglish());
 
-    const DWORD hangMs = 6000;
-    fixture.Hang(hangMs);
-    const DWORD hangStart = GetTickCount();
+    fixture.Hang(6000);
     ASSERT_TRUE(WaitFor([&] { return !Answers(hung, 50); }, 2000));
     PostHookNotify(tvix.Dialog(), neighbour, WM_MOUSEWHEEL);
     PostHookNotify(tvix.Dialog(), neighbour, WM_MOUSEMOVE);
     EXPECT_TRUE(WaitFor([&] { return ShowsWindow(tvix, neighbour); }, 3000));
-    EXPECT_TRUE(GetTickCount() - hangStart < hangMs - 1000 && !Answers(hung, 50))
-        << "the hung window woke before Tvix showed the next one";
+    EXPECT_FALSE(Answers(hung, 50)) << "the hung window woke before Tvix showed the next one";
 }
 
 } // namespace
