@@ -58,6 +58,12 @@ void DrawSelectionFrame(HWND window) {
 }
 
 void EraseSelectionFrame(HWND framed) {
+    // What was drawn reaches the screen before the windows are asked to repaint over it. Wine's
+    // display driver holds drawing back until the thread next looks for input, which during a
+    // burst of notifications is only once the burst is over: a frame drawn just before this erase
+    // then landed after the old target had repainted, and stayed on a window the cursor had left.
+    // A look that waits for nothing hands it on; elsewhere it costs one check of the queue.
+    MsgWaitForMultipleObjects(0, 0, FALSE, 0, QS_ALLINPUT);
     RedrawFrameArea(framed);
     for (HWND& drawn : drawnOn) {
         if (drawn && drawn != framed) RedrawFrameArea(drawn);
