@@ -4,6 +4,8 @@
 # build, for example --target Tvix.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The toolchain is read only when build/ is first configured; later runs would warn that it went
+# unused.
 cmake -S . -B build -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake \
-      -DCMAKE_BUILD_TYPE=Release >/dev/null
+      -DCMAKE_BUILD_TYPE=Release --no-warn-unused-cli >/dev/null
 cmake --build build -j"$(nproc)" "$@"
