@@ -64,7 +64,8 @@ class Wow64Test : public ::testing::Test {
     // once the companion has said hello.
     void StartTvix(const std::vector<SettingValue>& overrides = {}) {
         ASSERT_TRUE(tvix.StartEnglish(overrides));
-        ASSERT_TRUE(WaitFor([&] { return Companions().size() == 1; }));
+        ASSERT_TRUE(WaitFor([&] { return Companions().size() == 1; }))
+            << Companions().size() << " companions of Tvix " << tvix.Id();
         ProbeSpy spy(tvix.Dialog());
         HWND subclassed = wide.Window(EditWSub);
         ASSERT_TRUE(WaitFor(
