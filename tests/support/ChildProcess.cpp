@@ -51,8 +51,23 @@ void ChildProcess::Terminate() {
     id_ = 0;
 }
 
+namespace {
+
+// When the process began; 0 when it cannot be opened.
+ULONGLONG StartTime(DWORD processId) {
+    KernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+    FILETIME created, ended, kernel, user;
+    if (!process || !GetProcessTimes(process.get(), &created, &ended, &kernel, &user)) return 0;
+    return ((ULONGLONG)created.dwHighDateTime << 32) | created.dwLowDateTime;
+}
+
+} // namespace
+
 std::vector<DWORD> ChildProcessesNamed(DWORD parentId, const std::string& exeName) {
     std::vector<DWORD> children;
+    // A process that began before the parent is the child of an earlier process whose
+    // identifier the parent was given again.
+    const ULONGLONG parentStart = StartTime(parentId);
     KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (snapshot.get() == INVALID_HANDLE_VALUE) {
         snapshot.release();
@@ -63,7 +78,8 @@ std::vector<DWORD> ChildProcessesNamed(DWORD parentId, const std::string& exeNam
     for (BOOL more = Process32First(snapshot.get(), &entry); more;
          more = Process32Next(snapshot.get(), &entry)) {
         if (entry.th32ParentProcessID == parentId &&
-            lstrcmpiA(entry.szExeFile, exeName.c_str()) == 0)
+            lstrcmpiA(entry.szExeFile, exeName.c_str()) == 0 &&
+            StartTime(entry.th32ProcessID) >= parentStart)
             children.push_back(entry.th32ProcessID);
     }
     return children;

@@ -31,7 +31,8 @@ class ChildProcess {
     DWORD id_ = 0;
 };
 
-// The running processes that the parent started from a program of this file name (any case).
+// The running processes that the parent started from a program of this file name (any case):
+// those that name it as their parent and began after it.
 std::vector<DWORD> ChildProcessesNamed(DWORD parentId, const std::string& exeName);
 // Waits until the process has ended; true when it has (or cannot be found).
 bool WaitProcessEnds(DWORD processId, DWORD timeoutMs);
