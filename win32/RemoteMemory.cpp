@@ -101,12 +101,6 @@ int RemoteRead(HWND window, DWORD_PTR address, void* bytes, DWORD size) {
     return ok && read == size ? 1 : 0;
 }
 
-int RemoteFree(HWND window, DWORD_PTR address) {
-    KernelHandle process(OpenWindowProcess(window, PROCESS_VM_OPERATION));
-    if (!process.get()) return 0;
-    VirtualFreeEx(process.get(), (LPVOID)address, 0, MEM_RELEASE);
-    return 1;
-}
 
 KernelHandle OpenForRelease(HWND window) {
     DWORD before = 0, after = 0;
@@ -123,6 +117,10 @@ KernelHandle OpenForRelease(HWND window) {
 
 int RemoteFreeIn(HANDLE process, DWORD_PTR address) {
     return process && VirtualFreeEx(process, (LPVOID)address, 0, MEM_RELEASE) ? 1 : 0;
+}
+
+int RemoteFree(HWND window, DWORD_PTR address) {
+    return RemoteFreeIn(OpenForRelease(window).get(), address);
 }
 
 bool ProcessEnded(HANDLE process) {

@@ -14,7 +14,7 @@ DWORD_PTR RemoteAllocWrite(HWND window, const void* bytes, DWORD size);
 DWORD_PTR RemoteAllocWriteLow(HWND window, const void* bytes, DWORD size);
 // 1 when every byte was read back, else 0.
 int RemoteRead(HWND window, DWORD_PTR address, void* bytes, DWORD size);
-// Releases the buffer: 1 once the process was opened, 0 when it was not found or not opened.
+// Releases the buffer: 1 when released, 0 when the window is gone or its process not opened.
 int RemoteFree(HWND window, DWORD_PTR address);
 
 // The window's process, opened only to release buffers there. Unlike the window, the handle goes
