@@ -4,12 +4,14 @@
 #include "res/resource.h"
 #include "tests/support/BoundedSend.h"
 #include "tests/support/ControlInput.h"
+#include "tests/support/MessageBoxes.h"
 #include "tests/support/OptionsDriver.h"
 #include "tests/support/TvixDriver.h"
 #include "tests/support/TvixTexts.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdlib>
+#include <future>
 
 using namespace tvixtest;
 
@@ -103,6 +105,36 @@ TEST(FirstStartTest, TakesTheUsersLanguageAndLaterStartsReadTheStoredOne) {
         EXPECT_TRUE(ReadSetting("Language", &stored));
         EXPECT_EQ(other, stored);
     }
+}
+
+// Where no key can be made, no choice can be kept: the built-in Russian stays whatever the
+// user's language. The start tells that the settings cannot be read, in English, and the panel
+// state's reading then tells it again in the language now in force; the exit that it cannot
+// write.
+TEST(FirstStartTest, WhereNoKeyCanBeMadeTheBuiltInLanguageStays) {
+    // Whatever happens, the key can be made again once Tvix has ended.
+    struct MakeableAgain {
+        ~MakeableAgain() { SetSettingsKeyCreatable(true); }
+    } makeableAgain;
+    ASSERT_TRUE(SetSettingsKeyCreatable(false));
+    Tvix tvix;
+    auto started = std::async(std::launch::async, [&] { return tvix.StartWithKeyAsIs(); });
+    SeenBox box[2];
+    for (SeenBox& b : box)
+        EXPECT_TRUE(TakeMessageBox(0, &b, 8000));
+    EXPECT_TRUE(started.get());
+    EXPECT_EQ(englishReadError.caption, box[0].caption);
+    EXPECT_EQ(englishReadError.text, box[0].text);
+    EXPECT_EQ(russianReadError.caption, box[1].caption);
+    EXPECT_EQ(russianReadError.text, box[1].text);
+    EXPECT_TRUE(ShowsRussian(tvix)) << tvix.Text(IDC_OPTIONS);
+
+    tvix.PressExit();
+    EXPECT_TRUE(TakeMessageBox(tvix.Id(), &box[0]));
+    EXPECT_EQ(russianWriteError.caption, box[0].caption);
+    EXPECT_EQ(russianWriteError.text, box[0].text);
+    EXPECT_TRUE(tvix.Process().WaitExit(5000));
+    EXPECT_FALSE(SettingsKeyExists());
 }
 
 } // namespace
