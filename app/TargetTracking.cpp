@@ -113,6 +113,7 @@ bool NextNotification(HWND dialog, Notification* next) {
 LRESULT Handle(const Notification& n, Kind kind, bool frozenRefreshDue) {
     const Settings& settings = CurrentSettings();
     TrackingState& s = state;
+    bool framedNow = false;
     switch (kind) {
     case Kind::Ignored: return 0;
     case Kind::Refresh:
@@ -121,10 +122,12 @@ LRESULT Handle(const Notification& n, Kind kind, bool frozenRefreshDue) {
         // The frame leaves the old target at once, for the new one where it is drawn. With
         // frames off only the frame a style edit showed is there to go.
         if (s.target != s.framed) {
-            if (settings.showFrame == 1 && kind == Kind::Refresh && IsWindow(s.target))
+            if (settings.showFrame == 1 && kind == Kind::Refresh && IsWindow(s.target)) {
                 DrawSelectionFrame(s.target);
-            else
+                framedNow = true;
+            } else {
                 EraseSelectionFrame();
+            }
         }
         if (kind == Kind::Wheel) {
             RepaintWholeScreen();
@@ -137,7 +140,8 @@ LRESULT Handle(const Notification& n, Kind kind, bool frozenRefreshDue) {
         if (frozenRefreshDue) RefreshWindowInfo();
         break;
     }
-    if (IsWindow(s.target) && settings.showFrame == 1) DrawSelectionFrame(s.target);
+    // The frame follows its window between notifications by itself; this places it anew.
+    if (!framedNow && IsWindow(s.target) && settings.showFrame == 1) DrawSelectionFrame(s.target);
     if (PanelShown() == 1 && kind == Kind::Refresh) ShowTargetLatches(s.target);
     return 0;
 }

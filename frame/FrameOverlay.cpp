@@ -10,6 +10,8 @@ constexpr UINT_PTR tickTimer = 1;
 
 HWND overlay;
 GdiObject<HRGN> shownRegion; // in screen pixels, while the overlay shows
+GdiObject<HRGN> shownShape;  // the same in the overlay's own pixels
+SIZE shownSize;
 OverlayTick tickHandler;
 UINT tickPeriod;
 
@@ -72,18 +74,29 @@ void ShowOverlay(HRGN screenRegion) {
         return;
     GdiObject<HRGN> own(CreateRectRgn(0, 0, 0, 0));
     GdiObject<HRGN> kept(CreateRectRgn(0, 0, 0, 0));
-    if (!own || !kept) return;
+    GdiObject<HRGN> shape(CreateRectRgn(0, 0, 0, 0));
+    if (!own || !kept || !shape) return;
     CombineRgn(kept.get(), screenRegion, 0, RGN_COPY);
     CombineRgn(own.get(), screenRegion, 0, RGN_COPY);
     OffsetRgn(own.get(), -box.left, -box.top);
-    // The region first, so that the window never shows unshaped at its new size. The system owns
-    // the region from here on.
-    if (SetWindowRgn(overlay, own.get(), FALSE)) own.release();
-    SetWindowPos(overlay, HWND_TOPMOST, box.left, box.top, box.right - box.left,
-                 box.bottom - box.top, SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER);
-    // Painted now, whatever Tvix does next; the overlay is this thread's own window.
-    RedrawWindow(overlay, 0, 0, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ERASENOW);
+    CombineRgn(shape.get(), own.get(), 0, RGN_COPY);
+    const SIZE size = {box.right - box.left, box.bottom - box.top};
+    UINT flags = SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER;
+    // A frame of the same shape, on a window of the same size elsewhere, only moves: the cheap
+    // case of going between like windows.
+    if (shownShape && size.cx == shownSize.cx && size.cy == shownSize.cy &&
+        EqualRgn(shownShape.get(), shape.get()))
+        flags |= SWP_NOSIZE;
+    // Else the region first, so that the window never shows unshaped at its new size. The system
+    // owns the region from here on.
+    else if (SetWindowRgn(overlay, own.get(), FALSE))
+        own.release();
+    SetWindowPos(overlay, HWND_TOPMOST, box.left, box.top, size.cx, size.cy, flags);
+    // What it has to paint is painted now, whatever Tvix does next: it is this thread's window.
+    UpdateWindow(overlay);
     shownRegion = static_cast<GdiObject<HRGN>&&>(kept);
+    shownShape = static_cast<GdiObject<HRGN>&&>(shape);
+    shownSize = size;
 }
 
 void HideOverlay() {
@@ -96,6 +109,7 @@ void HideOverlay() {
 void DestroyOverlay() {
     StopOverlayTicks();
     shownRegion.reset();
+    shownShape.reset();
     if (overlay) DestroyWindow(overlay);
     overlay = 0;
 }
