@@ -25,7 +25,7 @@ constexpr int rounds = 7;      // frame off and on in turn, so that the machine'
 constexpr DWORD sweepMs = 2000;
 constexpr int pixelsPerStep = 6;
 
-const int roles[] = {frames::Captioned, frames::Other, frames::Host, frames::Child,
+const int roles[] = {frames::Captioned, frames::Other,    frames::Host,    frames::Child,
                      frames::Owned,     frames::Elliptic, frames::Changing};
 
 // Microseconds per retarget, each notification naming the other window, its work done to the end
@@ -123,9 +123,10 @@ int main() {
     SweepCounts none = Sweep(fixture);
     SweepCounts framed = SweepWithTvix(fixture, 1);
     SweepCounts unframed = SweepWithTvix(fixture, 0);
-    std::printf("a %lu ms sweep across the program's windows: the messages they saw; of them, those\n"
-                "neither input nor Tvix's questions; of them, paint messages\n",
-                sweepMs);
+    std::printf(
+        "a %lu ms sweep across the program's windows: the messages they saw; of them, those\n"
+        "neither input nor Tvix's questions; of them, paint messages\n",
+        sweepMs);
     std::printf("no Tvix:                  %8ld %8ld %8ld\n", none.messages, none.sideEffects,
                 none.paints);
     std::printf("Tvix, frame on:           %8ld %8ld %8ld\n", framed.messages, framed.sideEffects,

@@ -70,8 +70,7 @@ void ShowOverlay(HRGN screenRegion) {
         return;
     }
     bool above = !GetWindow(overlay, GW_HWNDPREV);
-    if (OverlayShown() && above && shownRegion && EqualRgn(shownRegion.get(), screenRegion))
-        return;
+    if (OverlayShown() && above && shownRegion && EqualRgn(shownRegion.get(), screenRegion)) return;
     GdiObject<HRGN> own(CreateRectRgn(0, 0, 0, 0));
     GdiObject<HRGN> kept(CreateRectRgn(0, 0, 0, 0));
     GdiObject<HRGN> shape(CreateRectRgn(0, 0, 0, 0));

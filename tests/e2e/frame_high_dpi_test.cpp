@@ -27,7 +27,9 @@ int ScreenDpi() {
 // Points at each depth across the middle of the window's four edges.
 std::vector<POINT> AtDepth(const RECT& r, int depth) {
     LONG x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
-    return {{r.left + depth, y}, {r.right - 1 - depth, y}, {x, r.top + depth},
+    return {{r.left + depth, y},
+            {r.right - 1 - depth, y},
+            {x, r.top + depth},
             {x, r.bottom - 1 - depth}};
 }
 

@@ -145,7 +145,8 @@ TEST_F(FrameOverlayTest, EllipticWindowIsFramedAlongItsEllipse) {
                                   {r.left + 3, r.bottom - 4},
                                   {r.right - 4, r.bottom - 4}};
     std::vector<POINT> inside = {{r.left + 7, midY}, {midX, r.top + 7}};
-    std::vector<COLORREF> cornersBefore = ScreenPixels(corners), insideBefore = ScreenPixels(inside);
+    std::vector<COLORREF> cornersBefore = ScreenPixels(corners),
+                          insideBefore = ScreenPixels(inside);
     ASSERT_TRUE(NoneBlack(outline));
 
     ASSERT_NO_FATAL_FAILURE(Enter(ellipse));
@@ -221,8 +222,8 @@ TEST_F(FrameOverlayTest, FrozenFrameFollowsItsWindow) {
         bool shown;
     };
     const Step steps[] = {
-        {"moved", frames::Move, true},         {"resized", frames::Resize, true},
-        {"hidden", frames::Hide, false},       {"shown again", frames::Show, true},
+        {"moved", frames::Move, true},          {"resized", frames::Resize, true},
+        {"hidden", frames::Hide, false},        {"shown again", frames::Show, true},
         {"minimized", frames::Minimize, false}, {"restored", frames::Restore, true},
     };
     for (const Step& s : steps) {

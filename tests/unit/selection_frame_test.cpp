@@ -22,8 +22,7 @@ const char countedClass[] = "SelectionFrameCounted";
 std::map<HWND, int> paints;
 
 LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_PAINT || message == WM_NCPAINT || message == WM_ERASEBKGND)
-        ++paints[window];
+    if (message == WM_PAINT || message == WM_NCPAINT || message == WM_ERASEBKGND) ++paints[window];
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
