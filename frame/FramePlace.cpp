@@ -20,23 +20,23 @@ HMODULE SystemLibrary(const wchar_t* name) {
     return LoadLibraryW(path);
 }
 
-// dwmapi is not there on every system and is loaded only when first asked.
+// A call of a system library, found when first asked and kept; 0 where the system lacks it.
+template <typename Call> Call SystemCall(const wchar_t* library, const char* name) {
+    HMODULE module = SystemLibrary(library);
+    return module ? (Call)(void*)GetProcAddress(module, name) : Call();
+}
+
+// dwmapi is not there on every system and is loaded only when first asked; from Windows 8.1 on
+// each monitor has a DPI of its own.
 DwmGetWindowAttributeCall DwmAttributeCall() {
-    static const DwmGetWindowAttributeCall call = [] {
-        HMODULE dwm = SystemLibrary(L"dwmapi.dll");
-        return dwm ? (DwmGetWindowAttributeCall)(void*)GetProcAddress(dwm, "DwmGetWindowAttribute")
-                   : DwmGetWindowAttributeCall();
-    }();
+    static const DwmGetWindowAttributeCall call =
+        SystemCall<DwmGetWindowAttributeCall>(L"dwmapi.dll", "DwmGetWindowAttribute");
     return call;
 }
 
-// From Windows 8.1 on each monitor has a DPI of its own.
 GetDpiForMonitorCall MonitorDpiCall() {
-    static const GetDpiForMonitorCall call = [] {
-        HMODULE shcore = SystemLibrary(L"shcore.dll");
-        return shcore ? (GetDpiForMonitorCall)(void*)GetProcAddress(shcore, "GetDpiForMonitor")
-                      : GetDpiForMonitorCall();
-    }();
+    static const GetDpiForMonitorCall call =
+        SystemCall<GetDpiForMonitorCall>(L"shcore.dll", "GetDpiForMonitor");
     return call;
 }
 

@@ -93,9 +93,9 @@ class FrameOverlayTest : public ::testing::Test {
     }
 };
 
-// A top-level captioned window, a child window of another process, an owned pop-up, an elliptic
-// window (on its rectangle's edges only where the ellipse meets them) and a window that begins
-// above the screen; each frame goes when the cursor moves on.
+// A top-level captioned window, a child window of another process, an owned pop-up and a window
+// that begins above the screen; each frame goes when the cursor moves on. (The elliptic window's
+// frame is the tracking test's.)
 TEST_F(FrameOverlayTest, EachKindOfWindowIsFramedExactlyAlongItsBounds) {
     ASSERT_NO_FATAL_FAILURE(StartTvix());
     struct Case {
@@ -128,35 +128,6 @@ TEST_F(FrameOverlayTest, EachKindOfWindowIsFramedExactlyAlongItsBounds) {
     ASSERT_LT(negative.top, 0);
     RECT overlay = WindowRect(Overlay());
     EXPECT_TRUE(EqualRect(&negative, &overlay)) << "the overlay lies where the window does";
-}
-
-TEST_F(FrameOverlayTest, EllipticWindowIsFramedAlongItsEllipse) {
-    ASSERT_NO_FATAL_FAILURE(StartTvix());
-    HWND ellipse = W(frames::Elliptic);
-    RECT r = WindowRect(ellipse);
-    LONG midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
-    const LONG dx = (r.right - r.left) * 35 / 100, dy = (r.bottom - r.top) * 345 / 1000;
-    std::vector<POINT> outline = {{r.left + 2, midY},     {r.right - 3, midY},
-                                  {midX, r.top + 2},      {midX, r.bottom - 3},
-                                  {midX - dx, midY - dy}, {midX + dx, midY - dy},
-                                  {midX - dx, midY + dy}, {midX + dx, midY + dy}};
-    std::vector<POINT> corners = {{r.left + 3, r.top + 3},
-                                  {r.right - 4, r.top + 3},
-                                  {r.left + 3, r.bottom - 4},
-                                  {r.right - 4, r.bottom - 4}};
-    std::vector<POINT> inside = {{r.left + 7, midY}, {midX, r.top + 7}};
-    std::vector<COLORREF> cornersBefore = ScreenPixels(corners),
-                          insideBefore = ScreenPixels(inside);
-    ASSERT_TRUE(NoneBlack(outline));
-
-    ASSERT_NO_FATAL_FAILURE(Enter(ellipse));
-
-    EXPECT_TRUE(WaitFor([&] { return AllBlack(outline); }));
-    EXPECT_TRUE(Unchanged(corners, cornersBefore)) << "the rectangle's corners are not its own";
-    EXPECT_TRUE(Unchanged(inside, insideBefore));
-    HWND overlay = Overlay();
-    for (const POINT& p : outline)
-        EXPECT_NE(overlay, WindowFromPoint(p));
 }
 
 // The cursor on a frame pixel is over the framed window: the overlay takes no mouse input, and a

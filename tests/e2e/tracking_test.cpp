@@ -175,6 +175,11 @@ TEST_F(TrackingTest, EllipticWindowFrameFollowsTheEllipse) {
     EXPECT_TRUE(Unchanged(corners, cornersBefore))
         << "the rectangle's corners are not the window's";
     EXPECT_TRUE(Unchanged(inside, insideBefore));
+    // The frame's window is not the one under the cursor on the outline.
+    HWND overlay = FindProcessWindow(tvix.Id(), "TvixFrameOverlay");
+    ASSERT_TRUE(overlay);
+    for (const POINT& p : outline)
+        EXPECT_EQ(ellipse, WindowFromPoint(p));
 }
 
 TEST_F(TrackingTest, FrozenSpyKeepsTheFrameOnItsTarget) {
