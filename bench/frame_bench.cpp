@@ -7,7 +7,10 @@
 #include "frame/SelectionFrame.h"
 #include "tests/fixture/FrameProtocol.h"
 #include "tests/support/FixtureDriver.h"
+#include "tests/support/FramePoints.h"
 #include "tests/support/Mouse.h"
+#include "tests/support/ScreenPixels.h"
+#include "tests/support/TvixTexts.h"
 #include "tests/support/TvixDriver.h"
 #include "tests/support/Waiting.h"
 #include "tests/support/WindowQueries.h"
@@ -78,6 +81,68 @@ SweepCounts SweepWithTvix(const Fixture& fixture, DWORD showFrame) {
     return counts;
 }
 
+// Milliseconds until the condition holds, -1 when it does not within 5 s.
+template <typename Condition> double MsUntil(double start, Condition condition) {
+    while (NowMs() - start < 5000)
+        if (condition()) return NowMs() - start;
+    return -1;
+}
+
+double MedianOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? -1 : values[values.size() / 2];
+}
+
+struct Latencies {
+    double leaving, hidden, shown, moved;
+};
+
+// How soon the frame goes from a window the cursor leaves for another, and how soon it follows a
+// frozen target that its program hides, shows again and moves (Wine reports none of that: the
+// check of the one window does it there).
+Latencies MeasureLatencies(const Fixture& fixture) {
+    Latencies result = {-1, -1, -1, -1};
+    Tvix tvix;
+    if (!tvix.StartEnglish()) return result;
+    HWND a = fixture.Window(frames::Captioned), b = fixture.Window(frames::Other);
+    std::vector<double> leaving;
+    for (int i = 0; i < 9; ++i) {
+        POINT pa = frames::ZonePoint(a, false), pb = frames::ZonePoint(b, false);
+        MoveCursor(pa.x, pa.y);
+        std::vector<POINT> frame = MidEdgePoints(WindowRect(a));
+        if (MsUntil(NowMs(), [&] { return AllBlack(frame); }) < 0) continue;
+        double start = NowMs();
+        MoveCursor(pb.x, pb.y, false);
+        leaving.push_back(MsUntil(start, [&] { return NoneBlack(frame); }));
+    }
+    result.leaving = MedianOf(leaving);
+
+    HWND w = fixture.Window(frames::Changing);
+    POINT p = frames::ZonePoint(w, false);
+    MoveCursor(p.x, p.y);
+    WaitFor([&] { return tvix.Text(IDC_HANDLE) == HandleText(w); });
+    tvix.Click(IDC_HOOK);
+    WaitFor([&] { return tvix.Text(IDC_HOOK) == "&Hook"; });
+    ParkCursor();
+    std::vector<POINT> frame = MidEdgePoints(WindowRect(w));
+    std::vector<double> hidden, shown;
+    for (int i = 0; i < 9; ++i) {
+        double start = NowMs();
+        fixture.Command(frames::Hide, frames::Changing);
+        hidden.push_back(MsUntil(start, [&] { return NoneBlack(frame); }));
+        start = NowMs();
+        fixture.Command(frames::Show, frames::Changing);
+        shown.push_back(MsUntil(start, [&] { return AllBlack(frame); }));
+    }
+    result.hidden = MedianOf(hidden);
+    result.shown = MedianOf(shown);
+    double start = NowMs();
+    fixture.Command(frames::Move);
+    result.moved = MsUntil(start, [&] { return AllBlack(MidEdgePoints(WindowRect(w))); });
+    tvix.ExitWithButton();
+    return result;
+}
+
 } // namespace
 
 int main() {
@@ -135,5 +200,12 @@ int main() {
                 unframed.sideEffects, unframed.paints);
     std::printf("(goal: the last two columns the same in every row; the first varies with the\n"
                 "mouse moves the sweep makes and Tvix's questions)\n");
+
+    Latencies late = MeasureLatencies(fixture);
+    std::printf("how soon the frame follows, in ms (median of 9; -1: not within 5 s)\n");
+    std::printf("gone from a window the cursor left:  %8.0f\n", late.leaving);
+    std::printf("frozen target hidden: frame gone:    %8.0f\n", late.hidden);
+    std::printf("frozen target shown again: back:     %8.0f\n", late.shown);
+    std::printf("frozen target moved: at its place:   %8.0f (once)\n", late.moved);
     return 0;
 }
