@@ -4,8 +4,10 @@
 
 namespace {
 
-// DWMWA_EXTENDED_FRAME_BOUNDS of dwmapi.h, which the toolchain's headers may lack.
+// DWMWA_EXTENDED_FRAME_BOUNDS and DWMWA_CLOAKED of dwmapi.h, which the toolchain's headers may
+// lack.
 constexpr DWORD extendedFrameBounds = 9;
+constexpr DWORD cloakedAttribute = 14;
 
 using DwmGetWindowAttributeCall = HRESULT(WINAPI*)(HWND, DWORD, void*, DWORD);
 using GetDpiForMonitorCall = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
@@ -47,6 +49,12 @@ bool CompositorBounds(HWND window, RECT* bounds) {
     if (IsRectEmpty(&r)) return false;
     *bounds = r;
     return true;
+}
+
+bool Cloaked(HWND window) {
+    DwmGetWindowAttributeCall call = DwmAttributeCall();
+    DWORD cloaked = 0;
+    return call && call(window, cloakedAttribute, &cloaked, sizeof cloaked) == S_OK && cloaked;
 }
 
 UINT MonitorDpi(HWND window) {
@@ -129,13 +137,14 @@ int FrameWidthForDpi(UINT dpi) {
 }
 
 const FrameSources& SystemFrameSources() {
-    static const FrameSources sources = {CompositorBounds, MonitorDpi};
+    static const FrameSources sources = {CompositorBounds, MonitorDpi, Cloaked};
     return sources;
 }
 
 bool PlaceFrame(HWND window, const FrameSources& sources, FramePlacement* placement) {
     if (!window || !IsWindow(window) || !IsWindowVisible(window)) return false;
-    if (IsIconic(window) || IsIconic(GetAncestor(window, GA_ROOT))) return false;
+    HWND root = GetAncestor(window, GA_ROOT);
+    if (IsIconic(window) || IsIconic(root) || sources.cloaked(root)) return false;
     RECT bounds;
     if (!(IsTopLevel(window) && sources.visibleBounds(window, &bounds)) &&
         !GetWindowRect(window, &bounds))

@@ -16,6 +16,9 @@ struct FrameSources {
     bool (*visibleBounds)(HWND window, RECT* bounds);
     // The DPI of the monitor that shows most of the window.
     UINT (*monitorDpi)(HWND window);
+    // True for a top-level window the compositor keeps off the screen although it is visible
+    // (on another virtual desktop, a suspended store app).
+    bool (*cloaked)(HWND window);
 };
 const FrameSources& SystemFrameSources();
 
@@ -26,7 +29,7 @@ struct FramePlacement {
 
 // The frame of a window that is shown: for a top-level window the compositor's visible bounds
 // where it has them, else (and for a child) the window's rectangle. False for a window that is
-// gone, hidden, minimized or of no size, which shows no frame.
+// gone, hidden, cloaked, minimized or of no size, which shows no frame.
 bool PlaceFrame(HWND window, const FrameSources& sources, FramePlacement* placement);
 
 // The frame's own region on the screen: the strokes along the window's outline (its window

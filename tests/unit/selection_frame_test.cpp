@@ -212,9 +212,10 @@ TEST_F(SelectionFrameTest, ChildPartlyOutsideItsParentIsFramedWhereItShows) {
 // it answers, the window's rectangle otherwise and always for a child, and a width of 5 pixels at
 // 96 DPI scaled with the monitor's.
 struct FakeSources {
-    static bool answers;
+    static bool answers, cloaked;
     static RECT visible;
     static UINT dpi;
+    static bool Cloaked(HWND) { return cloaked; }
     static bool VisibleBounds(HWND, RECT* bounds) {
         if (answers) *bounds = visible;
         return answers;
@@ -222,10 +223,11 @@ struct FakeSources {
     static UINT MonitorDpi(HWND) { return dpi; }
 };
 bool FakeSources::answers;
+bool FakeSources::cloaked;
 RECT FakeSources::visible;
 UINT FakeSources::dpi;
 
-TEST_F(SelectionFrameTest, BoundsComeFromTheCompositorWhenItAnswersAndWidthFromTheDpi) {
+TEST_F(SelectionFrameTest, BoundsComeFromTheCompositorWhenItAnswersWidthFromTheDpiNoneWhenCloaked) {
     HWND captioned = Make(WS_EX_TOPMOST, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 520, 560, 300, 200, 0);
     PaintNow(captioned);
     const RECT windowRect = WindowRect(captioned);
@@ -234,7 +236,8 @@ TEST_F(SelectionFrameTest, BoundsComeFromTheCompositorWhenItAnswersAndWidthFromT
     visible.left += 7;
     visible.right -= 7;
     visible.bottom -= 7;
-    const FrameSources fake = {FakeSources::VisibleBounds, FakeSources::MonitorDpi};
+    const FrameSources fake = {FakeSources::VisibleBounds, FakeSources::MonitorDpi,
+                               FakeSources::Cloaked};
     struct Case {
         const char* what;
         HWND window;
@@ -281,6 +284,12 @@ TEST_F(SelectionFrameTest, BoundsComeFromTheCompositorWhenItAnswersAndWidthFromT
             EXPECT_FALSE(IsBlackPixel(windowRect.right - 3, y)) << "the invisible border";
         EraseSelectionFrame();
     }
+    // A window the compositor keeps off the screen, and a child of it, show no frame.
+    FakeSources::cloaked = true;
+    FramePlacement placement = {};
+    EXPECT_FALSE(PlaceFrame(captioned, fake, &placement));
+    EXPECT_FALSE(PlaceFrame(child, fake, &placement));
+    FakeSources::cloaked = false;
     DestroyWindow(captioned);
 }
 
