@@ -378,6 +378,19 @@ TEST_F(SelectionFrameTest, FrameFollowsItsWindow) {
     EXPECT_EQ(HWND(0), FramedWindow());
 }
 
+// A window that comes to cover the framed one, topmost too, does not hide the frame: the overlay
+// goes back above it.
+TEST_F(SelectionFrameTest, AWindowCoveringTheFramedOneDoesNotHideTheFrame) {
+    Draw(child);
+    RECT r = WindowRect(child);
+    ASSERT_TRUE(AllBlack(FramePoints(r)));
+    HWND cover = Make(WS_EX_TOPMOST, WS_POPUP | WS_VISIBLE, r.left - 20, r.top - 20, 120, 300, 0);
+    PaintNow(cover);
+    EXPECT_TRUE(WaitFor([&] { return AllBlack(FramePoints(r)); }, 2000));
+    EXPECT_EQ(HWND(0), GetWindow(Overlay(), GW_HWNDPREV)) << "the overlay is the top window";
+    DestroyWindow(cover);
+}
+
 TEST_F(SelectionFrameTest, ManyCallsReleaseTheirRegions) {
     HWND other = Make(0, WS_CHILD | WS_VISIBLE, 270, 50, 100, 100, top);
     const int roomBefore = GdiRoom();
