@@ -7,7 +7,7 @@
 #include "bench/RefreshCost.h"
 #include "helper/CompanionProtocol.h"
 #include "hook/TvixHook.h"
-#include "pages/CompanionLink.h"
+#include "companion/CompanionLink.h"
 #include "tests/fixture/BitnessProtocol.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FixtureDriver.h"

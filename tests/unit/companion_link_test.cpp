@@ -1,7 +1,7 @@
 // The link to the 64-bit companion, against a stand-in companion window on a thread of the test:
 // requests carried whole, values taken only from the reply to the request just made, a late reply
 // to a request that ran out of time never taken, and a companion that has gone no longer asked.
-#include "pages/CompanionLink.h"
+#include "companion/CompanionLink.h"
 #include "tests/unit/WindowThread.h"
 #include <gtest/gtest.h>
 #include <atomic>
