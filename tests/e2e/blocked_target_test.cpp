@@ -4,6 +4,7 @@
 #include "res/resource.h"
 #include "tests/fixture/PagesProtocol.h"
 #include "tests/support/BoundedSend.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ControlInput.h"
 #include "tests/support/FixtureDriver.h"
 #include "tests/support/HookLibrary.h"
@@ -18,7 +19,6 @@
 #include "tests/support/Waiting.h"
 #include "tests/support/WindowQueries.h"
 #include <gtest/gtest.h>
-#include <tlhelp32.h>
 #include <algorithm>
 #include <string>
 
@@ -34,17 +34,6 @@ bool KeepsAnswering(const Tvix& tvix, DWORD periodMs) {
         PumpMessages(20);
     } while (GetTickCount() - start < periodMs);
     return true;
-}
-
-int ThreadsOf(DWORD process) {
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    THREADENTRY32 entry = {};
-    entry.dwSize = sizeof entry;
-    int count = 0;
-    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
-        if (entry.th32OwnerProcessID == process) ++count;
-    CloseHandle(snapshot);
-    return count;
 }
 
 class BlockedTargetTest : public ::testing::Test {
@@ -182,7 +171,7 @@ TEST_F(BlockedTargetTest, EditsOfHungWindowsHoldNoMoreThreadsThanTheBound) {
     ASSERT_TRUE(tvix.StartEnglish({Dword("SelectionRectFlag", 0)}));
     ProbeSpy spy(tvix.Dialog());
     ASSERT_TRUE(spy.Report(hung.front()));
-    const int threadsBefore = ThreadsOf(tvix.Id());
+    const int threadsBefore = ThreadCountOf(tvix.Id());
 
     fixture.Hang(60000);
     ASSERT_TRUE(WaitFor([&] { return !Answers(hung.front(), 50); }, 2000));
@@ -194,7 +183,7 @@ TEST_F(BlockedTargetTest, EditsOfHungWindowsHoldNoMoreThreadsThanTheBound) {
             ClickListItem(tvix.Control(list), 0, true);
             ++edits;
             EXPECT_TRUE(Answers(tvix.Dialog(), 1000));
-            EXPECT_LE(ThreadsOf(tvix.Id()), threadsBefore + helperLimit);
+            EXPECT_LE(ThreadCountOf(tvix.Id()), threadsBefore + helperLimit);
             int word = list == IDC_STYLE_LIST ? IDC_STYLE_WORD : IDC_EXSTYLE_WORD;
             refused += tvix.Text(word) == "Does not answer";
         }

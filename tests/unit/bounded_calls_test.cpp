@@ -1,10 +1,10 @@
 // The bounded calls on a window whose thread has stopped: they return at once, a hung window
 // holds no more than one helper thread per setting, and it ends with the last value asked for.
 #include "win32/BoundedCalls.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/Waiting.h"
 #include "tests/unit/HungWindows.h"
 #include <gtest/gtest.h>
-#include <tlhelp32.h>
 #include <thread>
 #include <vector>
 
@@ -13,14 +13,7 @@ using namespace tvixtest;
 namespace {
 
 int ThreadsOfThisProcess() {
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    THREADENTRY32 entry = {};
-    entry.dwSize = sizeof entry;
-    int count = 0;
-    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
-        if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
-    CloseHandle(snapshot);
-    return count;
+    return ThreadCountOf(GetCurrentProcessId());
 }
 
 TEST(TargetCallsTest, CallsOnAHungWindowShareOneHelperPerSettingAndTheLastOneLands) {
