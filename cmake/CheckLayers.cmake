@@ -3,18 +3,20 @@
 #
 # The layers, lowest first. A file may include headers of its own folder and of the folders its
 # layer lists; hook/ is a separate library that includes no folder but its own, res/ holds only
-# the resource identifiers, and helper/ is the 64-bit companion, whose protocol the pages speak.
+# the resource identifiers, helper/ is the 64-bit companion, and companion/ is Tvix's side of the
+# conversation with it, speaking its protocol.
 set(allowed_res "res")
 set(allowed_hook "hook")
 set(allowed_win32 "win32")
 set(allowed_helper "helper;win32;hook")
 set(allowed_frame "frame;win32")
 set(allowed_core "core;win32;res")
-set(allowed_pages "pages;frame;core;win32;res;hook;helper")
+set(allowed_companion "companion;win32;helper")
+set(allowed_pages "pages;companion;frame;core;win32;res;hook;helper")
 set(allowed_panel "panel;core;win32;res")
 set(allowed_settings "settings;core;win32;res")
-set(allowed_app "app;pages;panel;settings;frame;core;win32;res;hook")
-set(layers res hook win32 helper frame core pages panel settings app)
+set(allowed_app "app;pages;companion;panel;settings;frame;core;win32;res;hook")
+set(layers res hook win32 helper frame core companion pages panel settings app)
 
 if(NOT TVIX_SOURCE_DIR)
     message(FATAL_ERROR "TVIX_SOURCE_DIR is not set")

@@ -1,5 +1,5 @@
 // The Inside page: its user-data field writes the target's GWL_USERDATA word.
-#include "Companion.h"
+#include "companion/Companion.h"
 #include "PageContext.h"
 #include "PageProcedures.h"
 #include "ShownFields.h"

@@ -1,7 +1,7 @@
 // Reading the target's pointer-sized words, here or through the companion, and 64-bit numbers in
 // the pages' notation.
 #include "TargetWords.h"
-#include "Companion.h"
+#include "companion/Companion.h"
 #include "win32/Bitness.h"
 #include <cerrno>
 #include <cstdlib>

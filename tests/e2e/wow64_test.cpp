@@ -3,9 +3,11 @@
 // and are written whole, threads Tvix never looked at pay nothing, the companion ends with Tvix,
 // and without the companion 64-bit windows show as undetermined.
 #include "res/resource.h"
+#include "tests/e2e/NestedProbeCase.h"
 #include "tests/fixture/BitnessProtocol.h"
 #include "tests/support/BoundedSend.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/CompanionStarter.h"
 #include "tests/support/FixtureDriver.h"
 #include "tests/support/FramePoints.h"
 #include "tests/support/HookLibrary.h"
@@ -22,10 +24,13 @@
 #include "tests/support/Waiting.h"
 #include "tests/support/WindowQueries.h"
 #include "win32/Bitness.h"
+#include "win32/Random.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <thread>
 
 using namespace tvixtest;
 using namespace bitness;
@@ -182,7 +187,7 @@ TEST_F(Wow64Test, EveryWindowOfBothBitnessesAnswersInItsOwnCharacterSet) {
     }
 }
 
-TEST_F(Wow64Test, ManyProbesLeaveNoProbeWindowAndNoSlotInEitherProcess) {
+TEST_F(Wow64Test, ManyProbesLeaveNoProbeWindowAndNoPageInEitherProcess) {
     ASSERT_NO_FATAL_FAILURE(StartTvix());
     ProbeSpy spy(tvix.Dialog());
     // Reported as the mouse hook reports them, with the mouse at rest: every report is a probe.
@@ -204,11 +209,14 @@ TEST_F(Wow64Test, ManyProbesLeaveNoProbeWindowAndNoSlotInEitherProcess) {
     }
 }
 
-// The 64-bit responder takes a 32-bit sender's address from its low 32 bits, and writes nothing
-// that is not a genuine slot: the checks run on a thread that carries it (Tvix had it set there).
-TEST_F(Wow64Test, The64BitResponderWritesOnlyIntoGenuineSlots) {
+// The 64-bit responder writes nothing into its process, whatever a sender passes: the addresses
+// an old responder took for slots (pages holding 0 below 2 GB, between 2 and 4 GB, above 4 GB and
+// at the low half of that one's address) go as serials, and its answer comes back posted to the
+// driver's window with the serial's 32 bits, also one whose top bit a 64-bit receiver sees
+// sign-extended. The checks run on a thread that carries it (Tvix had it set there).
+TEST_F(Wow64Test, The64BitResponderWritesNothingAndPostsItsAnswer) {
     ASSERT_NO_FATAL_FAILURE(StartTvix());
-    HWND target = wide.Window(EditWSub); // an answer would be 1
+    HWND target = wide.Window(EditWSub); // its answer is 1
     auto at = [&](int kind) { return (DWORD)wide.Command(Address, kind); };
     struct Hostile {
         const char* what;
@@ -223,35 +231,36 @@ TEST_F(Wow64Test, The64BitResponderWritesOnlyIntoGenuineSlots) {
         {"PAGE_GUARD page", at(MemGuard), 0},
         {"inside a heap block", at(MemHeapBlock), MemHeapBlock},
         {"base of a wider allocation", at(MemWide), MemWide},
-        {"a value no sender leaves in its slot", at(MemOddValue), MemOddValue},
+        {"a page holding 7", at(MemOddValue), MemOddValue},
         {"read-only page above 2 GB, sign-extended", at(MemHighReadOnly), MemHighReadOnly},
+        {"a page holding 0 below 2 GB", at(MemLowSlot), MemLowSlot},
+        {"a page holding 0 above 2 GB, sign-extended", at(MemHighSlot), MemHighSlot},
+        {"the low half of a page above 4 GB", at(MemAbove4G), MemAbove4G},
+        {"a page at that low half", at(MemAlias), MemAlias},
     };
+    ASSERT_GE(at(MemHighSlot), 0x80000000u);
     for (const Hostile& h : cases) {
         SCOPED_TRACE(h.what);
         if (h.address > 0x10) ASSERT_NE(0u, h.address);
         LRESULT before = h.kind ? wide.Command(ReadMemory, h.kind) : 0;
-        EXPECT_TRUE(SendProbe(target, (LPARAM)h.address));
-        ASSERT_TRUE(wide.Process().Running());
-        if (h.kind) EXPECT_EQ(before, wide.Command(ReadMemory, h.kind));
+        for (HWND answerTo : {(HWND)0, DriverAnswerWindow()}) {
+            EXPECT_TRUE(SendProbe(target, (WPARAM)answerTo, (LPARAM)h.address));
+            ASSERT_TRUE(wide.Process().Running());
+            if (h.kind) EXPECT_EQ(before, wide.Command(ReadMemory, h.kind));
+            EXPECT_EQ(answerTo ? 1 : noPostedAnswer, TakePostedAnswer(h.address));
+        }
     }
-    // A slot above 4 GB, sent from the 64-bit process itself, is nobody's; nor is the slot its
-    // low 32 bits name.
+    // Sent from the 64-bit process itself with a whole 64-bit address above 4 GB: nothing there.
     ASSERT_NE(0u, at(MemAbove4G));
     ASSERT_TRUE(wide.Command(ProbeFromHere, MemAbove4G << 8 | EditWSub));
     EXPECT_EQ(0, wide.Command(ReadMemory, MemAbove4G));
     EXPECT_EQ(0, wide.Command(ReadMemory, MemAlias));
+}
 
-    // Genuine slots are answered: one below 2 GB, and one above it whose address reaches the
-    // 64-bit thread sign-extended.
-    ASSERT_GE(at(MemHighSlot), 0x80000000u);
-    for (int kind : {MemLowSlot, MemHighSlot}) {
-        SCOPED_TRACE(kind);
-        ASSERT_EQ(0, wide.Command(ReadMemory, kind));
-        EXPECT_TRUE(SendProbe(target, (LPARAM)at(kind)));
-        EXPECT_EQ(1, wide.Command(ReadMemory, kind));
-    }
-    ASSERT_TRUE(wide.Command(ProbeFromHere, MemAlias << 8 | EditWSub));
-    EXPECT_EQ(1, wide.Command(ReadMemory, MemAlias)) << "the same thread answers its own sends";
+TEST_F(Wow64Test, A64BitProbeWaitingOnAnotherThreadPastTheTimeoutLeavesNothingBehind) {
+    ASSERT_NO_FATAL_FAILURE(StartTvix());
+    ProbeSpy spy(tvix.Dialog());
+    ExpectNestedProbeLeavesNothingAndItsLateAnswerIsNotTaken(wide, spy);
 }
 
 // ---- 64-bit values -------------------------------------------------------------------------
@@ -378,6 +387,222 @@ INSTANTIATE_TEST_SUITE_P(TvixEnds, CompanionLifetimeTest, ::testing::Values(fals
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "Killed" : "ByItsExitButton";
                          });
+
+// ---- The companion's channel ---------------------------------------------------------------
+
+// A request as a third program could send it to the companion's window: every field its own.
+LRESULT SendRequest(HWND to, WPARAM claimedOwner, const CompanionRequest& request,
+                    ULONG_PTR kind = companionRequestData) {
+    COPYDATASTRUCT data = {kind, sizeof request, (void*)&request};
+    return SendBounded(to, WM_COPYDATA, claimedOwner, (LPARAM)&data, 2000);
+}
+
+CompanionRequest Request(unsigned int operation, const unsigned char* secret, DWORD thread = 0,
+                         HWND window = 0, unsigned long long value = 0) {
+    CompanionRequest request = {};
+    if (secret) std::memcpy(request.secret, secret, sizeof request.secret);
+    request.operation = operation;
+    request.serial = 1;
+    request.thread = thread;
+    request.window = window ? WideWindowHandle(window) : 0;
+    request.value = value;
+    return request;
+}
+
+HWND CompanionWindowOf(DWORD process) {
+    for (HWND at = 0; (at = FindWindowExW(HWND_MESSAGE, at, L"TvixCompanion", 0));) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(at, &owner);
+        if (owner == process) return at;
+    }
+    return 0;
+}
+
+// A third program forges every kind of request to Tvix's companion, naming Tvix's dialog as the
+// sender, with no secret or a guessed one:
+// nothing happens. The user data stays, no library of Tvix's is loaded into a process Tvix never
+// looked at, the companion lives on and still answers Tvix.
+TEST_F(Wow64Test, RequestsForgedByAThirdProgramHaveNoEffect) {
+    Fixture untouched; // a 64-bit process Tvix never looks at
+    ASSERT_TRUE(untouched.Start("bitness", Fixture64ExePath()));
+    ASSERT_NO_FATAL_FAILURE(StartTvix());
+    HWND companion = CompanionWindowOf(Companions().front());
+    ASSERT_TRUE(companion);
+    const unsigned long long start = UserData(wide, Main);
+    ASSERT_EQ(mainUserData, start);
+    ASSERT_EQ(0, untouched.Command(HookLibraryLoaded));
+
+    unsigned char guessed[companionSecretSize];
+    for (unsigned int i = 0; i < companionSecretSize; ++i)
+        guessed[i] = (unsigned char)(0x41 + i);
+    const unsigned char* secrets[] = {nullptr, guessed};
+    DWORD untouchedThread = GetWindowThreadProcessId(untouched.Window(Main), 0);
+    for (const unsigned char* secret : secrets) {
+        SCOPED_TRACE(secret ? "a guessed secret" : "no secret");
+        const CompanionRequest requests[] = {
+            Request(CompanionWriteUserData, secret, 0, wide.Window(Main), 0x4141414142424242ull),
+            Request(CompanionCarryResponder, secret, untouchedThread),
+            Request(CompanionRead, secret, 0, wide.Window(Main)),
+            Request(CompanionQuit, secret),
+        };
+        for (const CompanionRequest& request : requests) {
+            SCOPED_TRACE(request.operation);
+            EXPECT_EQ(0, SendRequest(companion, (WPARAM)tvix.Dialog(), request));
+        }
+    }
+    EXPECT_EQ(start, UserData(wide, Main));
+    EXPECT_EQ(0, untouched.Command(HookLibraryLoaded));
+    EXPECT_TRUE(IsWindow(companion)) << "a forged Quit ended the companion";
+    // Tvix still gets its 64-bit values through it (the other process, which stands over the
+    // fixture's windows, gone first).
+    untouched.Process().Terminate();
+    ASSERT_TRUE(SpyOn(tvix, wide.Window(Main), EmptyCorner(wide.Window(Main))));
+    EXPECT_TRUE(WaitForText(tvix, IDC_USERDATA, "0x1122334455667788")) << tvix.Text(IDC_USERDATA);
+}
+
+// A third program floods Tvix's dialog with replies in the companion's name (its window in
+// wParam, every serial, the window Tvix reads) but without the secret while Tvix reads that
+// window through the companion again and again: the page never shows the forged value.
+TEST_F(Wow64Test, RepliesForgedByAThirdProgramAreNeverShown) {
+    ASSERT_NO_FATAL_FAILURE(StartTvix());
+    HWND companion = CompanionWindowOf(Companions().front());
+    ASSERT_TRUE(companion);
+    HWND dialog = tvix.Dialog(), target = wide.Window(Main);
+    volatile bool flooding = true;
+    std::thread forger([&] {
+        CompanionValues forged = {};
+        forged.window = WideWindowHandle(target);
+        forged.userData = forged.extraWord = 0x4141414142424242ull;
+        for (unsigned int serial = 0; flooding; ++serial) {
+            forged.serial = serial % 64;
+            COPYDATASTRUCT data = {companionValuesData, sizeof forged, &forged};
+            SendBounded(dialog, WM_COPYDATA, (WPARAM)companion, (LPARAM)&data, 200);
+        }
+    });
+    ProbeSpy spy(dialog);
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(spy.Report(wide.Window(EditW)));
+        ASSERT_TRUE(spy.Report(target));
+        EXPECT_TRUE(WaitForText(tvix, IDC_USERDATA, "0x1122334455667788"))
+            << tvix.Text(IDC_USERDATA);
+        EXPECT_EQ(std::string::npos, tvix.Text(IDC_EXTRA_WORD).find("4141"));
+    }
+    flooding = false;
+    forger.join();
+}
+
+// The companion lets go of the hook and the handle of a thread that has ended by itself, without
+// being asked about another thread: once Tvix, the fixture and the companion have all let go of
+// it, the ended thread's identifier names no thread any more.
+TEST_F(Wow64Test, TheCompanionLetsGoOfEndedThreadsByItself) {
+    ASSERT_NO_FATAL_FAILURE(StartTvix());
+    ASSERT_TRUE(wide.Command(EndThreadB));
+    DWORD thread = (DWORD)wide.Command(StartThreadB);
+    ASSERT_NE(0u, thread);
+    ProbeSpy spy(tvix.Dialog());
+    // Its window's procedure was replaced after creation: the responder answers 1 there.
+    ASSERT_TRUE(spy.HoverUntil(wide.Window(ThreadBWindow), BST_CHECKED));
+    ASSERT_TRUE(spy.Report(wide.Window(EditW)));
+    ASSERT_TRUE(spy.WaitForBox(BST_UNCHECKED));
+    ParkCursor();
+    ASSERT_TRUE(wide.Command(EndThreadB));
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            KernelHandle still(OpenThread(SYNCHRONIZE, FALSE, thread));
+            return !still;
+        },
+        10000))
+        << "a handle of the ended thread is still held";
+}
+
+// Tvix's dialog handle with bit 31 set reaches the companion sign-extended on its command line
+// and zero-extended in wParam: it answers and quits all the same. The driver is Tvix here, with a
+// window whose handle has that bit, made by creating and destroying windows until one has it.
+class HighOwnerHandleTest : public ::testing::Test {
+  protected:
+    static LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == RegisterWindowMessageW(TVIX_COMPANION_HELLO_NAME)) hello = (HWND)wParam;
+        if (message == WM_COPYDATA) {
+            const COPYDATASTRUCT* data = (const COPYDATASTRUCT*)lParam;
+            if (data->dwData == companionValuesData && data->cbData == sizeof reply) {
+                std::memcpy(&reply, data->lpData, sizeof reply);
+                ++replies;
+            }
+            return 1;
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+
+    // A window handle's top 16 bits count how often its slot was given out; a slot freed is given
+    // out again first. Setting and removing a hook is the cheapest way to take a slot and give it
+    // back, so hooks turn the count over until the next window gets bit 31.
+    static HWND MakeOwnerWithBit31() {
+        WNDCLASSW type = {};
+        type.lpfnWndProc = OwnerProc;
+        type.hInstance = GetModuleHandleW(0);
+        type.lpszClassName = L"HighOwner";
+        RegisterClassW(&type);
+        for (int tries = 0; tries < 8; ++tries) {
+            for (int turn = 0; turn < 140000; ++turn) {
+                HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, PassOn, 0, GetCurrentThreadId());
+                if (!hook) break;
+                UnhookWindowsHookEx(hook);
+                if (((ULONG_PTR)hook & 0xffff0000u) == 0x7fff0000u) break;
+            }
+            HWND window = CreateWindowExW(0, L"HighOwner", L"", WS_POPUP, 0, 0, 0, 0, 0, 0,
+                                          type.hInstance, 0);
+            if ((ULONG_PTR)window & 0x80000000u) return window;
+            DestroyWindow(window);
+        }
+        return 0;
+    }
+
+    static LRESULT CALLBACK PassOn(int code, WPARAM wParam, LPARAM lParam) {
+        return CallNextHookEx(0, code, wParam, lParam);
+    }
+
+    static HWND hello;
+    static CompanionValues reply;
+    static int replies;
+};
+
+HWND HighOwnerHandleTest::hello = 0;
+CompanionValues HighOwnerHandleTest::reply = {};
+int HighOwnerHandleTest::replies = 0;
+
+TEST_F(HighOwnerHandleTest, TheCompanionAnswersAndQuitsForAnOwnerWithBit31Set) {
+    Fixture wide;
+    ASSERT_TRUE(wide.Start("bitness", Fixture64ExePath()));
+    HWND owner = MakeOwnerWithBit31();
+    ASSERT_TRUE(owner) << "no window handle with bit 31 came";
+    unsigned char secret[companionSecretSize];
+    ASSERT_TRUE(RandomBytes(secret, sizeof secret));
+    ChildProcess companion;
+    ASSERT_TRUE(StartCompanionFor(owner, secret, &companion));
+    ASSERT_TRUE(WaitFor([&] {
+        MSG msg;
+        while (PeekMessageW(&msg, 0, 0, 0, PM_REMOVE))
+            DispatchMessageW(&msg);
+        return hello != 0;
+    }, 10000));
+
+    // As Tvix sends: wParam its own handle, which a 32-bit program passes zero-extended.
+    EXPECT_EQ(1, SendRequest(hello, (WPARAM)owner, Request(CompanionRead, secret, 0,
+                                                           wide.Window(Main))));
+    EXPECT_EQ(1, replies);
+    EXPECT_EQ(mainUserData, reply.userData);
+    EXPECT_TRUE(SameSecret(reply.secret, secret)) << "the reply carries the secret";
+    // The wrong secret is refused for this owner too.
+    unsigned char other[companionSecretSize];
+    std::memcpy(other, secret, sizeof other);
+    other[5] ^= 0x10;
+    EXPECT_EQ(0, SendRequest(hello, (WPARAM)owner, Request(CompanionQuit, other)));
+    EXPECT_TRUE(companion.Running());
+    EXPECT_EQ(1, SendRequest(hello, (WPARAM)owner, Request(CompanionQuit, secret)));
+    EXPECT_TRUE(companion.WaitExit(5000)) << "the Quit was ignored";
+    DestroyWindow(owner);
+}
 
 // ---- Without the companion -----------------------------------------------------------------
 

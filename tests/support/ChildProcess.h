@@ -34,6 +34,8 @@ class ChildProcess {
 // The running processes that the parent started from a program of this file name (any case):
 // those that name it as their parent and began after it.
 std::vector<DWORD> ChildProcessesNamed(DWORD parentId, const std::string& exeName);
+// The threads the system lists for the process (-1 when they cannot be listed).
+int ThreadCountOf(DWORD processId);
 // Waits until the process has ended; true when it has (or cannot be found).
 bool WaitProcessEnds(DWORD processId, DWORD timeoutMs);
 

@@ -7,13 +7,16 @@
 #include "tests/fixture/PagesProtocol.h"
 #include "tests/fixture/PanelProtocol.h"
 #include "tests/support/FixtureDriver.h"
+#include "tests/support/HookLibrary.h"
 #include "tests/support/RemoteMemory.h"
 #include "tests/support/TvixTexts.h"
 #include "tests/support/Waiting.h"
 #include "tests/support/WindowQueries.h"
+#include "tests/unit/HungWindows.h"
 #include "tests/unit/ProgramPages.h"
 #include "tests/unit/WindowThread.h"
 #include "win32/AnswerWatch.h"
+#include "win32/BoundedCalls.h"
 #include <commctrl.h>
 #include <gtest/gtest.h>
 #include <atomic>
@@ -201,7 +204,7 @@ LRESULT CALLBACK HearAnswerProc(HWND window, UINT message, WPARAM wParam, LPARAM
 }
 
 // A window whose thread has stopped pumping: the first refresh asks it for its text once, waits
-// out the timeout and sends no probe; later refreshes ask it nothing and place no slot; the box
+// out the timeout and sends no probe; later refreshes ask it nothing and place nothing; the box
 // shows no answer rather than the previous target's. Once the thread answers again the program
 // hears of it, and one more refresh shows the window's text.
 TEST_F(WindowInfoRefreshTest, ATargetThatDoesNotAnswerIsAskedOnceAndNotProbed) {
@@ -259,6 +262,31 @@ TEST_F(WindowInfoRefreshTest, ATargetThatDoesNotAnswerIsAskedOnceAndNotProbed) {
     CloseHandle(created);
 }
 
+// With every helper held by an edit of a hung window, a style picked from the list for another
+// hung target is not attempted, and the style word's field says that the window does not answer;
+// the next refresh of a window that answers shows its word again.
+TEST_F(WindowInfoRefreshTest, AStyleEditNotAttemptedSaysTheWindowDoesNotAnswer) {
+    HWND page = InfoPages().interfacePage;
+    RefreshWindowInfo();
+    const std::string word = PageField(page, IDC_STYLE_WORD);
+    ASSERT_EQ(0u, word.find("0x"));
+    {
+        HungWindows hung(helperThreadLimit + 1);
+        for (int i = 0; i < helperThreadLimit; ++i)
+            ASSERT_TRUE(SetTargetWindowLong(hung.Window(i), GWL_EXSTYLE, WS_EX_TOOLWINDOW));
+        tracking.target = hung.Window(helperThreadLimit);
+        HWND list = GetDlgItem(page, IDC_STYLE_LIST);
+        SendMessageA(list, LB_SETSEL, TRUE, 0);
+        SendMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_STYLE_LIST, LBN_SELCHANGE), (LPARAM)list);
+        char shown[64] = "";
+        GetDlgItemTextA(page, IDC_STYLE_WORD, shown, sizeof shown);
+        EXPECT_STREQ("Does not answer", shown);
+    }
+    tracking.target = target;
+    RefreshWindowInfo();
+    EXPECT_EQ(word, PageField(page, IDC_STYLE_WORD));
+}
+
 // The responder goes onto a probed thread once, however often its windows are refreshed, and off
 // it once the thread has ended; the program's own thread carries it only while it probes.
 TEST_F(WindowInfoRefreshTest, AProbedThreadCarriesTheResponderOnceAndThisThreadOnlyWhileProbing) {
@@ -279,13 +307,11 @@ TEST_F(WindowInfoRefreshTest, AProbedThreadCarriesTheResponderOnceAndThisThreadO
     EXPECT_EQ((UINT)BST_UNCHECKED, PageCheck(inside, IDC_SUBCLASSED))
         << "answered during the probe";
     EXPECT_EQ(1, ResponderThreadCount());
-    // After the probe nothing answers here: a genuine slot keeps what it holds.
-    LONG* slot = (LONG*)VirtualAlloc(0, sizeof(LONG), MEM_COMMIT, PAGE_READWRITE);
-    ASSERT_TRUE(slot);
-    *slot = 1;
-    SendMessageA(own, RegisterWindowMessageA(TVIX_GETWNDPROC_NAME), 0, (LPARAM)slot);
-    EXPECT_EQ(1, *slot);
-    VirtualFree(slot, 0, MEM_RELEASE);
+    // After the probe nothing answers here: a genuine probe gets no answer posted.
+    const DWORD serial = 0x5eed;
+    SendMessageA(own, RegisterWindowMessageA(TVIX_GETWNDPROC_NAME), (WPARAM)DriverAnswerWindow(),
+                 serial);
+    EXPECT_EQ(noPostedAnswer, TakePostedAnswer(serial));
     DestroyWindow(own);
 
     other.End();

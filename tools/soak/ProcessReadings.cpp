@@ -1,5 +1,6 @@
 // Reads a process's memory counters, its toolhelp thread list and its entries in the handle table.
 #include "ProcessReadings.h"
+#include "tests/support/ChildProcess.h"
 #include <psapi.h>
 #include <tlhelp32.h>
 #include <vector>
@@ -49,15 +50,7 @@ std::vector<SystemHandleEntry> HandlesOf(DWORD processId, bool* ok) {
 } // namespace
 
 int ThreadCount(DWORD processId) {
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return -1;
-    THREADENTRY32 entry = {};
-    entry.dwSize = sizeof entry;
-    int count = 0;
-    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
-        if (entry.th32OwnerProcessID == processId) ++count;
-    CloseHandle(snapshot);
-    return count;
+    return tvixtest::ThreadCountOf(processId);
 }
 
 int HandleCount(DWORD processId) {

@@ -13,6 +13,7 @@
 #include "tests/support/SettingsKey.h"
 #include "tests/support/TvixDriver.h"
 #include "tests/support/Waiting.h"
+#include "win32/Bitness.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -110,6 +111,15 @@ int main(int argc, char** argv) {
     for (const auto& target : targets)
         started.push_back(target->name);
     report.AddNote("Wine programs: " + Joined(started));
+    if (RunsOn64BitWindows()) {
+        std::vector<std::string> wide;
+        for (const auto& target : targets) {
+            BOOL wow64 = TRUE;
+            if (target->process && IsWow64Process(target->process.get(), &wow64) && !wow64)
+                wide.push_back(target->name);
+        }
+        report.AddNote("of them 64-bit: " + Joined(wide));
+    }
     report.AddNote("missing from this prefix: " + Joined(missing));
 
     SoakCast cast;
@@ -169,8 +179,8 @@ int main(int argc, char** argv) {
             ++live;
             mapped += target->hookModule != 0;
         }
-    report.AddNote("TvixHook.dll seen in " + std::to_string(mapped) + " of the " +
-                   std::to_string(live) + " live targets, where probe windows are looked for");
+    report.AddNote("a hook library of Tvix's seen in " + std::to_string(mapped) + " of the " +
+                   std::to_string(live) + " live targets");
     std::vector<TargetRow> rows;
     for (const auto& target : targets) {
         TargetRow row;
