@@ -101,6 +101,7 @@ int RemoteRead(HWND window, DWORD_PTR address, void* bytes, DWORD size) {
     return ok && read == size ? 1 : 0;
 }
 
+
 KernelHandle OpenForRelease(HWND window) {
     DWORD before = 0, after = 0;
     GetWindowThreadProcessId(window, &before);
