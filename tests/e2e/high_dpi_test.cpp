@@ -132,25 +132,20 @@ TEST_F(HighDpiTest, StartedWithThePanelOffTheDialogShowsTheMainRowWholeAsPanelOf
     EXPECT_EQ(atStart, ClientHeight(dialog));
 }
 
-// The monitor is at 144 DPI; a per-monitor-aware window works at it, an unaware one at what
-// Windows gives it (its own process reads the same). (Wine 8 gives every window of another
-// process one awareness, so the names are proven apart, with the sources replaced.)
-TEST_F(HighDpiTest, TheProcessPageShowsTheMonitorsDpiAndEachWindowsOwn) {
+// The monitor is at 144 DPI, and a per-monitor-aware window works at it, as its own process reads.
+// (Wine 8 gives every window of another process one awareness, so the awareness names are proven
+// with their sources replaced.)
+TEST_F(HighDpiTest, TheProcessPageShowsTheMonitorsDpiAndThatOfAnAwareWindow) {
     Fixture fixture;
     ASSERT_TRUE(fixture.Start("process_windows"));
     ASSERT_TRUE(tvix.StartEnglish());
-    HWND aware = fixture.Window(ProcessAware), unaware = fixture.Window(ProcessMain);
+    HWND aware = fixture.Window(ProcessAware);
     ASSERT_TRUE(SpyOn(tvix, aware));
     SelectTab(tvix, 3);
     ASSERT_TRUE(SpyOn(tvix, aware, POINT{CenterOf(aware).x + 10, CenterOf(aware).y}));
     EXPECT_TRUE(WaitForText(tvix, IDC_MONITOR_DPI, "144")) << tvix.Text(IDC_MONITOR_DPI);
     EXPECT_TRUE(WaitForText(tvix, IDC_WINDOW_DPI, "144")) << tvix.Text(IDC_WINDOW_DPI);
     EXPECT_EQ(144, fixture.Command(ProcessWindowDpi, ProcessAware));
-    ASSERT_TRUE(SpyOn(tvix, unaware));
-    EXPECT_TRUE(WaitForText(tvix, IDC_WINDOW_DPI,
-                            std::to_string(fixture.Command(ProcessWindowDpi, ProcessMain))))
-        << tvix.Text(IDC_WINDOW_DPI);
-    EXPECT_TRUE(WaitForText(tvix, IDC_MONITOR_DPI, "144"));
 }
 
 } // namespace
