@@ -1,7 +1,8 @@
 // The Process page as a user reads it: the program, path, process and parent of the window under
 // the cursor, its bitness and DPI, in both languages and notations; a window destroyed while shown
-// gives reasons in every field and the next window its values; an app frame host's window names
-// the program of the content another process puts into it.
+// gives reasons in every field and the next window its values, one that cannot be opened says
+// access is denied; an app frame host's window names the program of the content another process
+// puts into it.
 #include "res/resource.h"
 #include "tests/fixture/ProcessProtocol.h"
 #include "tests/support/ControlInput.h"
@@ -166,6 +167,22 @@ TEST_F(ProcessPageTest, AWindowDestroyedWhileShownGivesReasonsAndTheNextWindowIt
     for (int field : {IDC_WINDOW_TEXT, IDC_WIDTH, IDC_POS_X, IDC_USERDATA})
         EXPECT_FALSE(ReadOnly(tvix.Control(field))) << field;
     EXPECT_TRUE(IsWindowEnabled(tvix.Control(IDC_STYLE_LIST)));
+}
+
+// As a program of higher integrity than Tvix's: its process cannot be opened.
+TEST_F(ProcessPageTest, AProgramThatCannotBeOpenedSaysAccessIsDeniedAndHowToGetIn) {
+    ASSERT_TRUE(fixture.Start("process_locked"));
+    const Language& l = languages[0];
+    ASSERT_TRUE(StartTvix(l));
+    HWND locked = fixture.Window(ProcessMain);
+    ASSERT_TRUE(SpyOn(tvix, locked));
+    SelectTab(tvix, 3);
+    ASSERT_TRUE(SpyOn(tvix, locked, POINT{CenterOf(locked).x + 10, CenterOf(locked).y}));
+    const std::string denied = "(access denied: higher integrity; run Tvix as administrator)";
+    for (int field : {IDC_PROGRAM, IDC_PROGRAM_PATH, IDC_PARENT_ID, IDC_INTEGRITY, IDC_ELEVATED})
+        EXPECT_TRUE(Reads(field, denied));
+    EXPECT_TRUE(Reads(IDC_PR_PROCESS_ID, l.number(fixture.Id())));
+    EXPECT_TRUE(Reads(IDC_BITNESS, l.bits32));
 }
 
 TEST_F(ProcessPageTest, AnAppFrameHostsWindowNamesTheProgramOfItsContent) {
