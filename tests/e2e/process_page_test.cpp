@@ -37,13 +37,6 @@ std::string FullPathLower(const std::string& path) {
     return Lower(full);
 }
 
-int ScreenDpi() {
-    HDC screen = GetDC(0);
-    int dpi = GetDeviceCaps(screen, LOGPIXELSX);
-    ReleaseDC(0, screen);
-    return dpi;
-}
-
 bool ReadOnly(HWND field) {
     return (GetWindowLongA(field, GWL_STYLE) & ES_READONLY) != 0;
 }
