@@ -37,12 +37,14 @@ bool Cuts(HWND field, const wchar_t* text) {
 } // namespace
 
 void AttachFieldTips(HWND mainDlg, const HWND* pages, int pageCount) {
+    if (tips) DestroyWindow(tips);
+    // Owned by no window: under Wine a main dialog that owns a pop-up before it is made topmost
+    // does not become topmost. Topmost itself, the tip shows over the topmost main dialog.
     tips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, 0,
                            WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP | TTS_NOANIMATE | TTS_NOFADE,
-                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, mainDlg, 0,
-                           0, 0);
+                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, 0, 0);
     if (!tips) return;
-    // Long texts wrap at about half the main dialog's width.
+    // Long texts wrap at the width of the main dialog.
     RECT dialog = {};
     GetClientRect(mainDlg, &dialog);
     SendMessageW(tips, TTM_SETMAXTIPWIDTH, 0, dialog.right);
@@ -61,4 +63,8 @@ void UpdateFieldTip(HWND field, const wchar_t* text) {
     TTTOOLINFOW tool = ToolOf(field);
     tool.lpszText = const_cast<wchar_t*>(Cuts(field, text) ? text : L"");
     SendMessageW(tips, TTM_UPDATETIPTEXTW, 0, (LPARAM)&tool);
+}
+
+HWND FieldTipsWindow() {
+    return tips;
 }

@@ -4,7 +4,9 @@
 
 #include <windows.h>
 
-// One tooltip for every edit field of the pages, owned by the main dialog.
+// One tooltip for every edit field of the pages (the one made before goes).
 void AttachFieldTips(HWND mainDlg, const HWND* pages, int pageCount);
 // The field's text has changed: its tip is the text when it does not fit, else none.
 void UpdateFieldTip(HWND field, const wchar_t* text);
+// The tooltip, for the tests that read it.
+HWND FieldTipsWindow();

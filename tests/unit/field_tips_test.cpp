@@ -1,5 +1,6 @@
 // A field shows a text of any length whole, also when its page was hidden while it came; and a
 // text that the field cuts (a long path, a reason) is the field's tooltip, a text that fits none.
+#include "pages/FieldTips.h"
 #include "pages/InfoPages.h"
 #include "pages/ShownFields.h"
 #include "res/resource.h"
@@ -11,13 +12,6 @@
 using namespace tvixtest;
 
 namespace {
-
-HWND TooltipOf(HWND owner) {
-    for (HWND w = FindWindowExW(0, 0, TOOLTIPS_CLASSW, 0); w;
-         w = FindWindowExW(0, w, TOOLTIPS_CLASSW, 0))
-        if (GetWindow(w, GW_OWNER) == owner) return w;
-    return 0;
-}
 
 std::wstring TipOf(HWND tips, HWND field) {
     static wchar_t text[1024];
@@ -42,7 +36,7 @@ TEST(FieldTipsTest, ALongTextShowsWholeAndAsTheTipAShortOneHasNoTip) {
     TrackingState tracking = {};
     HWND mainDlg = CreateProgramPages(tracking);
     ASSERT_TRUE(mainDlg);
-    HWND tips = TooltipOf(mainDlg);
+    HWND tips = FieldTipsWindow();
     ASSERT_TRUE(tips);
     HWND page = InfoPages().processPage;
     ASSERT_NE(page, ShownPage()) << "the page is hidden: the text waits for it";
