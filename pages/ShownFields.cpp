@@ -24,12 +24,12 @@ struct ShownField {
     Kind kind = Kind::Text;
     bool writtenBack = false;
     bool writable = false;
-    int upDown = 0;       // the up-down control that writes through the field
-    HWND page = 0;        // the page it was written on; none while unknown
-    std::wstring text;    // what it shows: its text, or its word or state in hexadecimal
-    bool reason = false;  // what it shows is why there is no value
-    HWND waitingPage = 0; // the page it waits for, with what it will show
-    std::wstring waiting; // whole: a program's path may be long
+    int upDown = 0;             // the up-down control that writes through the field
+    HWND page = 0;              // the page it was written on; none while unknown
+    std::wstring text = L"";    // what it shows: its text, or its word or state in hexadecimal
+    bool reason = false;        // what it shows is why there is no value
+    HWND waitingPage = 0;       // the page it waits for, with what it will show
+    std::wstring waiting = L""; // whole: a program's path may be long
     bool waitingReason = false;
 };
 
