@@ -98,7 +98,10 @@ void WriteStyleList(HWND page, int list, DWORD word) {
     }
 }
 
-void Write(HWND page, const ShownField& shown, const wchar_t* text, bool reason) {
+// stateChanges: whether the field goes from a value to a reason or back (or was never written):
+// only then does its read-only state change, which repaints it.
+void Write(HWND page, const ShownField& shown, const wchar_t* text, bool reason,
+           bool stateChanges) {
     bool wasShowing = showing;
     showing = true;
     HWND control = GetDlgItem(page, shown.field);
@@ -106,22 +109,22 @@ void Write(HWND page, const ShownField& shown, const wchar_t* text, bool reason)
     case Kind::Text:
         SetWindowTextW(control, text);
         UpdateFieldTip(control, text);
-        if (shown.writable) SendMessageW(control, EM_SETREADONLY, reason, 0);
+        if (shown.writable && stateChanges) SendMessageW(control, EM_SETREADONLY, reason, 0);
         break;
     case Kind::StyleList:
         WriteStyleList(page, shown.field, reason ? 0 : std::wcstoul(text, 0, 16));
-        if (shown.writable) EnableWindow(control, !reason);
+        if (shown.writable && stateChanges) EnableWindow(control, !reason);
         break;
     case Kind::Check: CheckDlgButton(page, shown.field, std::wcstoul(text, 0, 16)); break;
     }
-    if (shown.upDown) EnableWindow(GetDlgItem(page, shown.upDown), !reason);
+    if (shown.upDown && stateChanges) EnableWindow(GetDlgItem(page, shown.upDown), !reason);
     showing = wasShowing;
 }
 
 // Written when it changes.
 void WriteIfChanged(HWND page, ShownField& shown, const wchar_t* text, bool reason) {
     if (shown.page == page && shown.reason == reason && shown.text == text) return;
-    Write(page, shown, text, reason);
+    Write(page, shown, text, reason, shown.page != page || shown.reason != reason);
     shown.text = text;
     shown.reason = reason;
     shown.page = page;

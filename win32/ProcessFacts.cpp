@@ -160,6 +160,17 @@ const int knownLimit = 16;
 KnownProcess known[knownLimit];
 int nextKnown; // the entry replaced when every one is taken
 
+// The windows asked for last, with their process's facts.
+struct RecentWindow {
+    HWND window = 0;
+    DWORD id = 0;
+    ProcessFacts facts;
+};
+
+const int recentLimit = 4;
+RecentWindow recentWindows[recentLimit];
+int nextRecent;
+
 // When the process began; 0 once it has ended (or when that cannot be read).
 ULONGLONG BeganAt(HANDLE process) {
     FILETIME began, ended, kernel, user;
@@ -206,5 +217,14 @@ ProcessFacts ReadWindowProcessFacts(HWND window) {
     DWORD id = 0;
     if (!window || !GetWindowThreadProcessId(window, &id) || !id)
         return AllMissing(Reason::WindowGone, 0);
-    return ReadProcessFacts(id);
+    // A window that is still there in the same process names the same process as before: no
+    // window outlives its process. A refresh asks for its window several times.
+    for (const RecentWindow& recent : recentWindows)
+        if (recent.window == window && recent.id == id) return recent.facts;
+    ProcessFacts facts = ReadProcessFacts(id);
+    if (facts.processId.Known()) {
+        recentWindows[nextRecent] = RecentWindow{window, id, facts};
+        nextRecent = (nextRecent + 1) % recentLimit;
+    }
+    return facts;
 }
