@@ -4,8 +4,9 @@
 //
 // Use: ProcessFacts facts = ReadWindowProcessFacts(window); then facts.imageName.Known() ?
 // facts.imageName.value : a text for facts.imageName.reason. Facts are kept for the last few
-// processes asked, each known by its identifier and the time it began, so asking again for every
-// refresh or every line of a list costs an opening of the process and a lookup; no handle is kept.
+// processes asked, each known by its identifier and the time it began, and for the last few
+// windows while they stay in their process: asking again for every refresh or every line of a
+// list costs a lookup (and, for another window, an opening of its process). No handle is kept.
 #pragma once
 
 #include <windows.h>
