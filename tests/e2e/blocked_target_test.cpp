@@ -1,6 +1,7 @@
 // A target whose thread stops answering: Tvix goes on answering while it refreshes and edits that
-// target, shows the next healthy window at once, long before the hung one wakes up, and takes a
-// click at once however long the mouse glided over that target's process meanwhile.
+// target, says why its text is missing, shows the next healthy window at once, long before the hung
+// one wakes up, and takes a click at once however long the mouse glided over that target's process
+// meanwhile.
 #include "res/resource.h"
 #include "tests/fixture/PagesProtocol.h"
 #include "tests/support/BoundedSend.h"
@@ -36,6 +37,9 @@ bool KeepsAnswering(const Tvix& tvix, DWORD periodMs) {
     return true;
 }
 
+// What the window text field shows while the window's thread does not answer.
+const std::string noAnswerText = "(its thread does not answer)";
+
 class BlockedTargetTest : public ::testing::Test {
   protected:
     void TearDown() override { EXPECT_TRUE(tvix.Close()); }
@@ -69,8 +73,9 @@ TEST_F(BlockedTargetTest, AHungTargetNeverFreezesTvixAndTheNextHealthyWindowShow
         MoveCursorSteadily(over.x + 20 * step, over.y);
         EXPECT_TRUE(KeepsAnswering(tvix, 300)) << step;
     }
-    // The refreshes ran for the hung target: its text could not be read in time.
-    EXPECT_TRUE(WaitForText(tvix, IDC_WINDOW_TEXT, "", 3000)) << tvix.Text(IDC_WINDOW_TEXT);
+    // The refreshes ran for the hung target: its text could not be read in time, and says so.
+    EXPECT_TRUE(WaitForText(tvix, IDC_WINDOW_TEXT, noAnswerText, 3000))
+        << tvix.Text(IDC_WINDOW_TEXT);
     EXPECT_EQ(HandleText(hung), tvix.Text(IDC_HANDLE));
 
     const RECT r = WindowRect(hung);
@@ -79,12 +84,13 @@ TEST_F(BlockedTargetTest, AHungTargetNeverFreezesTvixAndTheNextHealthyWindowShow
     for (POINT p : onFrame)
         EXPECT_FALSE(IsBlackPixel(p.x, p.y));
 
-    // Editing it is bounded as well: a new title, then a style, after which the window is framed
-    // although it cannot repaint: the frame is Tvix's own window.
+    // The text field stands for the reason: it takes no title. Editing the rest is bounded as
+    // well: a style, after which the window is framed although it cannot repaint: the frame is
+    // Tvix's own window.
     ASSERT_TRUE(ClickToFocus(tvix.Control(IDC_WINDOW_TEXT)));
     TypeText("x");
-    EXPECT_TRUE(WaitForText(tvix, IDC_WINDOW_TEXT, "x"));
     EXPECT_TRUE(KeepsAnswering(tvix, 500));
+    EXPECT_EQ(noAnswerText, tvix.Text(IDC_WINDOW_TEXT));
     HWND list = tvix.Control(IDC_STYLE_LIST);
     std::vector<std::wstring> names = ListItems(list);
     auto tabStop = std::find(names.begin(), names.end(), L"WS_TABSTOP");
@@ -130,7 +136,8 @@ TEST_F(BlockedTargetTest, FrozenOnAHungTargetTheFirstClickUnfreezes) {
     RECT r = WindowRect(neighbour);
     POINT from = {r.left + 40, (r.top + r.bottom) / 2}, to = {r.right - 40, from.y};
     Glide(from, to, 3000, 4);
-    EXPECT_EQ("", tvix.Text(IDC_WINDOW_TEXT)) << "the refreshes ran for the hung target";
+    EXPECT_TRUE(WaitForText(tvix, IDC_WINDOW_TEXT, noAnswerText))
+        << "the refreshes ran for the hung target";
 
     ClickSteadily(tvix.Control(IDC_HOOK));
     ASSERT_TRUE(
@@ -141,6 +148,8 @@ TEST_F(BlockedTargetTest, FrozenOnAHungTargetTheFirstClickUnfreezes) {
     // The cursor rests on Tvix's own button, which Tvix does not spy on: the target stays.
     EXPECT_TRUE(WaitForText(tvix, IDC_WINDOW_TEXT, "Hung target", 15000));
     EXPECT_EQ(HexText((DWORD)(DWORD_PTR)hung), tvix.Text(IDC_HANDLE));
+    EXPECT_EQ(0, GetWindowLongA(tvix.Control(IDC_WINDOW_TEXT), GWL_STYLE) & ES_READONLY)
+        << "the text takes edits again";
 }
 
 // The wheel repaints the whole screen. A window whose thread hangs repaints once it wakes; Tvix
@@ -185,7 +194,7 @@ TEST_F(BlockedTargetTest, EditsOfHungWindowsHoldNoMoreThreadsThanTheBound) {
             EXPECT_TRUE(Answers(tvix.Dialog(), 1000));
             EXPECT_LE(ThreadCountOf(tvix.Id()), threadsBefore + helperLimit);
             int word = list == IDC_STYLE_LIST ? IDC_STYLE_WORD : IDC_EXSTYLE_WORD;
-            refused += tvix.Text(word) == "Does not answer";
+            refused += tvix.Text(word) == "(its thread does not answer)";
         }
     }
     EXPECT_EQ(2 * pagesManyHungCount, edits);
