@@ -3,6 +3,7 @@
 #include "TargetTracking.h"
 #include "pages/InfoPages.h"
 #include "panel/Panel.h"
+#include "report/Copying.h"
 #include "res/resource.h"
 #include "settings/HotKey.h"
 #include "settings/LanguageTables.h"
@@ -34,6 +35,7 @@ void ApplySettings(HWND mainDlg, HWND window) {
     const InfoPageHandles& pages = InfoPages();
     ApplyLanguageMain({mainDlg, pages.tab, pages.interfacePage, pages.insidePage, pages.classPage},
                       settings.language, Tracking().spying);
+    LabelCopying(settings.language);
 }
 
 void RunOptionsDialog(HWND mainDlg, HINSTANCE instance) {
