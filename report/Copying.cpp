@@ -136,8 +136,14 @@ void CopyReport() {
     Copy(TargetReport(Pages(), tracking ? tracking->target : 0, Language()));
 }
 
-bool ShowCopyMenu(HWND clicked, LPARAM at) {
+bool ShowCopyMenu(HWND window, LPARAM at) {
+    // The message names the window it reached its parent through (Wine names the page, not the
+    // control in it): the control is the one under the point, or the focused one for the keyboard.
+    POINT point = MenuPoint(window, at);
+    HWND clicked = at == (LPARAM)-1 ? GetFocus() : WindowFromPoint(point);
+    if (!OnPages(clicked) && clicked != InfoPages().tab) clicked = window;
     if (!OnPages(clicked) && clicked != InfoPages().tab) return false;
+    if (at == (LPARAM)-1) point = MenuPoint(clicked, at);
     HWND field = FieldFor(clicked);
     bool edit = IsEditField(field);
     bool editable = edit && !(GetWindowLongW(field, GWL_STYLE) & ES_READONLY);
@@ -150,7 +156,6 @@ bool ShowCopyMenu(HWND clicked, LPARAM at) {
     if (edit) AddItem(menu.get(), menuSelectAll, ReportWord::SelectAll, true);
     AppendMenuW(menu.get(), MF_SEPARATOR, 0, 0);
     AddItem(menu.get(), menuCopyAll, ReportWord::CopyAll, true);
-    POINT point = MenuPoint(clicked, at);
     UINT picked = (UINT)TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
                                        point.x, point.y, 0, mainDialog, 0);
     menu = MenuHandle();

@@ -18,5 +18,6 @@ void CopyFocusedValue();
 // Brings the hidden pages up to date and copies the report of the target.
 void CopyReport();
 // The main dialog's WM_CONTEXTMENU: the menu of a window of the pages or of the tab control, at
-// the screen point (-1, -1: from the keyboard, beside the window). False for other windows.
-bool ShowCopyMenu(HWND clicked, LPARAM at);
+// the screen point (-1, -1: from the keyboard, beside the focused window). False for other
+// windows.
+bool ShowCopyMenu(HWND window, LPARAM at);

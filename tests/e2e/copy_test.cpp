@@ -17,6 +17,7 @@
 #include "tests/support/TvixTexts.h"
 #include "tests/support/Waiting.h"
 #include "tests/support/WindowQueries.h"
+#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -263,6 +264,22 @@ class CopyTest : public ::testing::Test {
         }
     }
 
+    // Picks the tab until its page shows. Under Wine a click on the first tab while another is
+    // selected at times only focuses the tab control: the arrow keys then go back to it.
+    bool ShowTab(int index, int fieldOnPage) {
+        HWND page = GetParent(tvix.Control(fieldOnPage));
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            SelectTab(tvix, index);
+            if (WaitFor([&] { return IsWindowVisible(page) != 0; }, 1000)) return true;
+            for (int i = 0; i < 3; ++i)
+                PressKey(VK_LEFT);
+            for (int i = 0; i < index; ++i)
+                PressKey(VK_RIGHT);
+            if (WaitFor([&] { return IsWindowVisible(page) != 0; }, 1000)) return true;
+        }
+        return false;
+    }
+
     Fixture fixture;
     Tvix tvix;
     HWND deep = 0;
@@ -286,8 +303,7 @@ TEST_F(CopyTest, TheReportHoldsWhatWin32SaysOfTheWindowInEitherLanguageSpyingOrF
             std::string movedX = std::to_string(WindowRect(deep).left);
             ASSERT_TRUE(MoveCursorTo(fixture.Window(CopyFirst)));
             ASSERT_TRUE(WaitForText(tvix, IDC_POS_X, movedX));
-            SelectTab(tvix, 2);
-            ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(GetParent(tvix.Control(IDC_CLASS_NAME))); }));
+            ASSERT_TRUE(ShowTab(2, IDC_CLASS_NAME));
         }
         CopyAll(c.trigger);
         std::string text = Utf8(WaitForCopy());
@@ -323,14 +339,14 @@ TEST_F(CopyTest, CopyTakesOneFieldsValueFromTheKeysTheRightClickAndTheMenuKey) {
 
     // Ctrl+C in a read-only field: its whole value.
     ASSERT_TRUE(SetClipboardText(marker));
-    SelectTab(tvix, 1);
+    ASSERT_TRUE(ShowTab(1, IDC_HANDLE));
     ASSERT_TRUE(ClickToFocus(tvix.Control(IDC_HANDLE)));
     PressKeys({VK_CONTROL, 'C'});
     EXPECT_EQ(HandleText(deep), Utf8(WaitForCopy()));
 
     // A right click on a field of the Class page: its context menu's first item copies it.
     ASSERT_TRUE(SetClipboardText(marker));
-    SelectTab(tvix, 2);
+    ASSERT_TRUE(ShowTab(2, IDC_CLASS_NAME));
     POINT name = CenterOf(tvix.Control(IDC_CLASS_NAME));
     RightClickAtSteadily(name.x, name.y);
     ASSERT_TRUE(PickMenuItem(tvix.Id(), false));
@@ -339,7 +355,7 @@ TEST_F(CopyTest, CopyTakesOneFieldsValueFromTheKeysTheRightClickAndTheMenuKey) {
     // The context-menu key on the style list (reached with Tab, so that no click changes its
     // selection): the selected flag names as C joins them.
     ASSERT_TRUE(SetClipboardText(marker));
-    SelectTab(tvix, 0);
+    ASSERT_TRUE(ShowTab(0, IDC_STYLE_WORD));
     ASSERT_TRUE(ClickToFocus(tvix.Control(IDC_STYLE_WORD)));
     PressKey(VK_TAB);
     ASSERT_TRUE(WaitFor([&] {
