@@ -28,12 +28,12 @@ DWORD Language() {
 
 ReportPages Pages() {
     const InfoPageHandles& p = InfoPages();
-    return ReportPages{p.tab, p.interfacePage, p.insidePage, p.classPage};
+    return ReportPages{p.tab, p.interfacePage, p.insidePage, p.classPage, p.processPage};
 }
 
 bool OnPages(HWND window) {
     const InfoPageHandles& p = InfoPages();
-    for (HWND page : {p.interfacePage, p.insidePage, p.classPage})
+    for (HWND page : {p.interfacePage, p.insidePage, p.classPage, p.processPage})
         if (page && window && (window == page || IsChild(page, window))) return true;
     return false;
 }
@@ -112,7 +112,7 @@ void StartCopying(HWND dialog, const TrackingState& tracked, const Settings& inF
     tracking = &tracked;
     settings = &inForce;
     const InfoPageHandles& p = InfoPages();
-    for (HWND page : {p.interfacePage, p.insidePage, p.classPage})
+    for (HWND page : {p.interfacePage, p.insidePage, p.classPage, p.processPage})
         EnumChildWindows(page, RouteEditMenu, 0);
     HMENU system = GetSystemMenu(dialog, FALSE);
     systemItemAdded = system && AppendMenuW(system, MF_SEPARATOR, 0, 0) &&

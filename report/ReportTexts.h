@@ -30,11 +30,11 @@ enum class ReportWord {
     ControlId,
     ClassPath,
     Program,
+    FromPage, // a line labelled as its page labels the field
     // Values.
     Yes,
     No,
     Undetermined,
-    NoWindow,
     NoControlId,
     // The context menu and the system menu.
     Copy,

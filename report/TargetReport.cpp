@@ -3,7 +3,9 @@
 #include "FieldValues.h"
 #include "ReportTexts.h"
 #include "WindowIdentity.h"
+#include "pages/FieldTexts.h"
 #include "res/resource.h"
+#include "win32/ProcessFacts.h"
 #include <commctrl.h>
 #include <cwchar>
 
@@ -22,6 +24,7 @@ struct Line {
     ReportWord label;
     Shape shape;
     int fields[4];
+    int pageLabel = 0; // with FromPage: the page's label control, whose text the line takes
 };
 
 const Line lines[] = {
@@ -43,6 +46,20 @@ const Line lines[] = {
     {2, ReportWord::ExtraClassMemory, Shape::Field, {IDC_CLASS_EXTRA_WORD}},
     {2, ReportWord::ClassExtraSize, Shape::Field, {IDC_CLASS_EXTRA_SIZE}},
     {2, ReportWord::ClassStyle, Shape::StyleWord, {IDC_CLASS_STYLE_WORD, IDC_CLASS_STYLE_LIST}},
+    // The Process page's labels are the ones scripts read ("Program", "Path", "Bitness").
+    {3, ReportWord::FromPage, Shape::Field, {IDC_PROGRAM}, IDC_PR_PROGRAM_LABEL},
+    {3, ReportWord::FromPage, Shape::Field, {IDC_PROGRAM_PATH}, IDC_PR_PATH_LABEL},
+    {3, ReportWord::FromPage, Shape::Field, {IDC_PR_PROCESS_ID}, IDC_PR_PROCESS_LABEL},
+    {3, ReportWord::FromPage, Shape::Field, {IDC_PARENT_ID}, IDC_PR_PARENT_LABEL},
+    {3, ReportWord::FromPage, Shape::Field, {IDC_BITNESS}, IDC_PR_BITNESS_LABEL},
+    {3, ReportWord::FromPage, Shape::Field, {IDC_INTEGRITY}, IDC_PR_INTEGRITY_LABEL},
+    {3, ReportWord::FromPage, Shape::Field, {IDC_ELEVATED}, IDC_PR_ELEVATED_LABEL},
+    {3, ReportWord::FromPage, Shape::Field, {IDC_WINDOW_DPI}, IDC_PR_WINDOW_DPI_LABEL},
+    {3, ReportWord::FromPage, Shape::Field, {IDC_DPI_AWARENESS}, IDC_PR_AWARENESS_LABEL},
+    {3, ReportWord::FromPage, Shape::Field, {IDC_MONITOR_DPI}, IDC_PR_MONITOR_DPI_LABEL},
+    {3, ReportWord::FromPage, Shape::Field, {IDC_CONTENT_PROGRAM}, IDC_PR_CONTENT_LABEL},
+    {3, ReportWord::FromPage, Shape::Field, {IDC_CONTENT_PATH}, IDC_PR_CONTENT_PATH_LABEL},
+    {3, ReportWord::FromPage, Shape::Field, {IDC_CONTENT_PROCESS_ID}, IDC_PR_CONTENT_ID_LABEL},
 };
 
 const wchar_t lineEnd[] = L"\r\n";
@@ -51,11 +68,21 @@ HWND PageOf(const ReportPages& pages, int tab) {
     switch (tab) {
     case 0: return pages.interfacePage;
     case 1: return pages.insidePage;
-    default: return pages.classPage;
+    case 2: return pages.classPage;
+    default: return pages.processPage;
     }
 }
 
-// The tab's label as it reads, without the ampersand of a mnemonic.
+// A label as it reads, without the ampersand of a mnemonic and the colon at its end.
+std::wstring PlainLabel(const wchar_t* text) {
+    std::wstring label;
+    for (const wchar_t* c = text ? text : L""; *c; ++c)
+        if (*c != L'&') label += *c;
+    while (!label.empty() && (label.back() == L':' || label.back() == L' '))
+        label.pop_back();
+    return label;
+}
+
 std::wstring TabName(HWND tab, int index) {
     wchar_t text[128] = L"";
     TCITEMW item = {};
@@ -63,10 +90,14 @@ std::wstring TabName(HWND tab, int index) {
     item.pszText = text;
     item.cchTextMax = 128;
     SendMessageW(tab, TCM_GETITEMW, index, (LPARAM)&item);
-    std::wstring name;
-    for (const wchar_t* c = item.pszText ? item.pszText : L""; *c; ++c)
-        if (*c != L'&') name += *c;
-    return name;
+    return PlainLabel(item.pszText);
+}
+
+std::wstring LabelOf(const Line& line, HWND page, DWORD language) {
+    if (line.label != ReportWord::FromPage) return Word(line.label, language);
+    wchar_t text[128] = L"";
+    GetDlgItemTextW(page, line.pageLabel, text, 128);
+    return PlainLabel(text);
 }
 
 long Number(const std::wstring& text) {
@@ -93,11 +124,22 @@ std::wstring Value(const Line& line, HWND page, DWORD language) {
     }
 }
 
-void AddLine(std::wstring& report, ReportWord label, const std::wstring& value, DWORD language) {
-    report += Word(label, language);
+void AddLine(std::wstring& report, const std::wstring& label, const std::wstring& value) {
+    report += label;
     report += L": ";
     report += value;
     report += lineEnd;
+}
+
+void AddLine(std::wstring& report, ReportWord label, const std::wstring& value, DWORD language) {
+    AddLine(report, Word(label, language), value);
+}
+
+// The program's image name, or why it cannot be had, as the Process page says it.
+std::wstring ProgramOf(HWND window, DWORD language) {
+    ProcessFacts facts = ReadWindowProcessFacts(window);
+    return facts.imageName.Known() ? facts.imageName.value
+                                   : ReasonText(facts.imageName.reason, language);
 }
 
 void AddIdentity(std::wstring& report, HWND target, DWORD language) {
@@ -106,8 +148,8 @@ void AddIdentity(std::wstring& report, HWND target, DWORD language) {
     if (!IsWindow(target)) {
         for (ReportWord label : {ReportWord::TopLevelTitle, ReportWord::TopLevelClass,
                                  ReportWord::ClassAndInstance, ReportWord::ControlId,
-                                 ReportWord::ClassPath})
-            AddLine(report, label, Word(ReportWord::NoWindow, language), language);
+                                 ReportWord::ClassPath, ReportWord::Program})
+            AddLine(report, label, ReasonText(Reason::WindowGone, language), language);
         return;
     }
     HWND top = TopLevelOf(target);
@@ -121,6 +163,7 @@ void AddIdentity(std::wstring& report, HWND target, DWORD language) {
             child ? std::to_wstring(GetDlgCtrlID(target)) : Word(ReportWord::NoControlId, language),
             language);
     AddLine(report, ReportWord::ClassPath, ClassPath(target), language);
+    AddLine(report, ReportWord::Program, ProgramOf(target, language), language);
 }
 
 } // namespace
@@ -135,7 +178,8 @@ std::wstring TargetReport(const ReportPages& pages, HWND target, DWORD language)
             report += TabName(pages.tab, tab);
             report += lineEnd;
         }
-        AddLine(report, line.label, Value(line, PageOf(pages, tab), language), language);
+        HWND page = PageOf(pages, tab);
+        AddLine(report, LabelOf(line, page, language), Value(line, page, language));
     }
     report += lineEnd;
     AddIdentity(report, target, language);

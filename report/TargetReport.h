@@ -11,6 +11,7 @@ struct ReportPages {
     HWND interfacePage;
     HWND insidePage;
     HWND classPage;
+    HWND processPage;
 };
 
 // The report in the interface language, lines ending in CR LF. The pages are read as they show

@@ -70,20 +70,38 @@ Report ParseReport(const std::string& text) {
 
 // The report's words as a script reads them, in both languages.
 struct Words {
-    std::string interfacePage, insidePage, classPage, identify;
+    std::string interfacePage, insidePage, classPage, processPage, identify;
     std::string text, rectangle, clientSize, style, handle, thread, process, subclassed, className;
     std::string topTitle, topClass, instance, controlId, classPath;
+    std::string program, path, bitness;
 };
 
-const Words english = {"Interface",        "Inside",           "Class",
-                       "Identify",         "Text",             "Window rectangle",
-                       "Client size",      "Style",            "Handle",
-                       "Thread ID",        "Process ID",       "Subclassed",
-                       "Class",            "Top-level title",  "Top-level class",
-                       "Class and instance", "Control ID",     "Class path"};
+const Words english = {"Interface",
+                       "Inside",
+                       "Class",
+                       "Process",
+                       "Identify",
+                       "Text",
+                       "Window rectangle",
+                       "Client size",
+                       "Style",
+                       "Handle",
+                       "Thread ID",
+                       "Process ID",
+                       "Subclassed",
+                       "Class",
+                       "Top-level title",
+                       "Top-level class",
+                       "Class and instance",
+                       "Control ID",
+                       "Class path",
+                       "Program",
+                       "Path",
+                       "Bitness"};
 const Words russian = {"Интерфейс",
                        "Внутренняя структура",
                        "Класс",
+                       "Процесс",
                        "Идентификация",
                        "Текст",
                        "Прямоугольник окна",
@@ -98,7 +116,26 @@ const Words russian = {"Интерфейс",
                        "Класс окна верхнего уровня",
                        "Класс и экземпляр",
                        "ID элемента",
-                       "Путь классов"};
+                       "Путь классов",
+                       "Программа",
+                       "Путь",
+                       "Разрядность"};
+
+// The program's full path as this test reads it.
+std::string ProgramPath(DWORD process) {
+    HANDLE handle = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process);
+    wchar_t path[MAX_PATH] = L"";
+    DWORD size = MAX_PATH;
+    if (handle) {
+        QueryFullProcessImageNameW(handle, 0, path, &size);
+        CloseHandle(handle);
+    }
+    return Utf8(path);
+}
+
+std::string ImageName(const std::string& path) {
+    return path.substr(path.find_last_of("\\/") + 1);
+}
 
 // What this test reads of the window itself.
 std::string RectangleText(HWND window) {
@@ -170,6 +207,15 @@ void ExpectReportOf(const Report& report, const Words& w, HWND window, DWORD pro
 
     EXPECT_EQ(ClassOf(window), report.at(w.classPage).at(w.className));
 
+    const Group& program = report.at(w.processPage);
+    std::string path = ProgramPath(process);
+    ASSERT_NE("", path);
+    EXPECT_EQ(path, program.at(w.path));
+    EXPECT_EQ(ImageName(path), program.at(w.program));
+    EXPECT_EQ("tvix_fixture.exe", program.at(w.program));
+    EXPECT_EQ(HexText(process), program.at(w.process));
+    EXPECT_NE("", program.at(w.bitness));
+
     const Group& identify = report.at(w.identify);
     HWND top = GetAncestor(window, GA_ROOT);
     EXPECT_EQ(WindowText(top), identify.at(w.topTitle));
@@ -179,6 +225,7 @@ void ExpectReportOf(const Report& report, const Words& w, HWND window, DWORD pro
     EXPECT_EQ(std::to_string(GetDlgCtrlID(window)), identify.at(w.controlId));
     EXPECT_EQ(ClassPathOf(window), identify.at(w.classPath));
     EXPECT_EQ("TvixCopyTop > TvixCopyPanel > TvixCopyPanel > Button", identify.at(w.classPath));
+    EXPECT_EQ(ImageName(path), identify.at(w.program));
 }
 
 HWND WaitForPopupMenu(DWORD process) {
@@ -327,8 +374,25 @@ TEST_F(CopyTest, ATopLevelWindowIsItsClassesFirstAndHasNoControlId) {
     Group identify = report["Identify"];
     EXPECT_EQ("TvixCopyTop1", identify["Class and instance"]);
     EXPECT_EQ("TvixCopyTop", identify["Class path"]);
-    EXPECT_EQ("none, a top-level window", identify["Control ID"]);
+    EXPECT_EQ("(none: a top-level window)", identify["Control ID"]);
     EXPECT_EQ("Copy target top", identify["Top-level title"]);
+}
+
+TEST_F(CopyTest, AWindowGoneWhileFrozenIsReportedGoneWhereTheReportReadsItAnew) {
+    ASSERT_TRUE(StartIn(0));
+    ASSERT_TRUE(SpyOn(tvix, deep));
+    ASSERT_TRUE(Freeze());
+    fixture.Process().Terminate();
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(deep); }));
+    ASSERT_TRUE(SetClipboardText(marker));
+    CopyAll(Trigger::Keys);
+    std::string text = Utf8(WaitForCopy());
+    Report report = ParseReport(text);
+    // The pages still show the window as it was when it went.
+    EXPECT_EQ(HandleText(deep), report["Inside"]["Handle"]);
+    for (const char* label : {"Top-level title", "Top-level class", "Class and instance",
+                              "Control ID", "Class path", "Program"})
+        EXPECT_EQ("(window is gone)", report["Identify"][label]) << label;
 }
 
 TEST_F(CopyTest, CopyTakesOneFieldsValueFromTheKeysTheRightClickAndTheMenuKey) {
