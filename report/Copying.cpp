@@ -84,9 +84,7 @@ LRESULT CALLBACK RouteMenuProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 }
 
 BOOL CALLBACK RouteEditMenu(HWND window, LPARAM) {
-    wchar_t name[32] = L"";
-    GetClassNameW(window, name, 32);
-    if (lstrcmpiW(name, L"Edit") == 0) SetWindowSubclass(window, RouteMenuProc, routedMenuId, 0);
+    if (IsEditField(window)) SetWindowSubclass(window, RouteMenuProc, routedMenuId, 0);
     return TRUE;
 }
 

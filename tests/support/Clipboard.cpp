@@ -1,6 +1,7 @@
 // Implementation of the test's clipboard reads and writes.
 #include "Clipboard.h"
 #include "Waiting.h"
+#include "win32/Clipboard.h"
 
 namespace tvixtest {
 
@@ -28,20 +29,7 @@ std::wstring ClipboardText() {
 }
 
 bool SetClipboardText(const std::wstring& text) {
-    if (!OpenClipboardSoon()) return false;
-    bool done = false;
-    if (EmptyClipboard()) {
-        size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-        HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, bytes);
-        if (void* chars = data ? GlobalLock(data) : 0) {
-            memcpy(chars, text.c_str(), bytes);
-            GlobalUnlock(data);
-            done = SetClipboardData(CF_UNICODETEXT, data) != 0;
-        }
-        if (!done && data) GlobalFree(data);
-    }
-    CloseClipboard();
-    return done;
+    return PutClipboardText(0, text, 3000) == ClipboardResult::Copied;
 }
 
 } // namespace tvixtest
