@@ -103,6 +103,33 @@ void AddItem(HMENU menu, UINT id, ReportWord word, bool enabled) {
 
 enum MenuCommand : UINT { menuCopy = 1, menuPaste, menuSelectAll, menuCopyAll };
 
+// The control a context menu is for: the message names the window it reached its parent through
+// (Wine names the page, not the control in it), so it is the one under the point, or the focused
+// one for the keyboard. 0 outside the pages and the tab control.
+HWND ClickedControl(HWND window, LPARAM at) {
+    HWND tab = InfoPages().tab;
+    HWND clicked = at == (LPARAM)-1 ? GetFocus() : WindowFromPoint(MenuPoint(window, at));
+    if (!OnPages(clicked) && clicked != tab) clicked = window;
+    return OnPages(clicked) || clicked == tab ? clicked : 0;
+}
+
+// The menu for the field (0: none, Copy greyed); the item picked, or 0.
+UINT TrackCopyMenu(HWND field, POINT point) {
+    MenuHandle menu(CreatePopupMenu());
+    if (!menu) return 0;
+    bool edit = IsEditField(field);
+    bool editable = edit && !(GetWindowLongW(field, GWL_STYLE) & ES_READONLY);
+    AddItem(menu.get(), menuCopy, ReportWord::Copy, field != 0);
+    if (editable)
+        AddItem(menu.get(), menuPaste, ReportWord::Paste,
+                IsClipboardFormatAvailable(CF_UNICODETEXT) != 0);
+    if (edit) AddItem(menu.get(), menuSelectAll, ReportWord::SelectAll, true);
+    AppendMenuW(menu.get(), MF_SEPARATOR, 0, 0);
+    AddItem(menu.get(), menuCopyAll, ReportWord::CopyAll, true);
+    return (UINT)TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
+                                point.x, point.y, 0, mainDialog, 0);
+}
+
 } // namespace
 
 void StartCopying(HWND dialog, const TrackingState& tracked, const Settings& inForce) {
@@ -135,29 +162,11 @@ void CopyReport() {
 }
 
 bool ShowCopyMenu(HWND window, LPARAM at) {
-    // The message names the window it reached its parent through (Wine names the page, not the
-    // control in it): the control is the one under the point, or the focused one for the keyboard.
-    POINT point = MenuPoint(window, at);
-    HWND clicked = at == (LPARAM)-1 ? GetFocus() : WindowFromPoint(point);
-    if (!OnPages(clicked) && clicked != InfoPages().tab) clicked = window;
-    if (!OnPages(clicked) && clicked != InfoPages().tab) return false;
-    if (at == (LPARAM)-1) point = MenuPoint(clicked, at);
+    HWND clicked = ClickedControl(window, at);
+    if (!clicked) return false;
     HWND field = FieldFor(clicked);
-    bool edit = IsEditField(field);
-    bool editable = edit && !(GetWindowLongW(field, GWL_STYLE) & ES_READONLY);
-    MenuHandle menu(CreatePopupMenu());
-    if (!menu) return true;
-    AddItem(menu.get(), menuCopy, ReportWord::Copy, field != 0);
-    if (editable)
-        AddItem(menu.get(), menuPaste, ReportWord::Paste,
-                IsClipboardFormatAvailable(CF_UNICODETEXT) != 0);
-    if (edit) AddItem(menu.get(), menuSelectAll, ReportWord::SelectAll, true);
-    AppendMenuW(menu.get(), MF_SEPARATOR, 0, 0);
-    AddItem(menu.get(), menuCopyAll, ReportWord::CopyAll, true);
-    UINT picked = (UINT)TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
-                                       point.x, point.y, 0, mainDialog, 0);
-    menu = MenuHandle();
-    switch (picked) {
+    POINT point = MenuPoint(at == (LPARAM)-1 ? clicked : window, at);
+    switch (TrackCopyMenu(field, point)) {
     case menuCopy: CopyValueOf(field); break;
     case menuPaste: SendMessageW(field, WM_PASTE, 0, 0); break;
     case menuSelectAll: SendMessageW(field, EM_SETSEL, 0, -1); break;
