@@ -1,8 +1,13 @@
 // The main dialog on a display of 144 DPI as a user meets it there: the Panel button hides the
-// whole panel and nothing of the row above, and shows it again. ctest runs this program in a rig
+// whole panel and nothing of the row above, and shows it again; the Process page tells the
+// monitor's DPI and each window's own. ctest runs this program in a rig
 // of its own whose display is at 144 DPI.
 #include "res/resource.h"
+#include "tests/fixture/ProcessProtocol.h"
 #include "tests/support/ControlInput.h"
+#include "tests/support/FixtureDriver.h"
+#include "tests/support/Mouse.h"
+#include "tests/support/PagesDriver.h"
 #include "tests/support/SettingsKey.h"
 #include "tests/support/TvixDriver.h"
 #include "tests/support/Waiting.h"
@@ -125,6 +130,22 @@ TEST_F(HighDpiTest, StartedWithThePanelOffTheDialogShowsTheMainRowWholeAsPanelOf
     ExpectPanelShown(dialog);
     ClickPanelAndWait(ClientHeight(dialog));
     EXPECT_EQ(atStart, ClientHeight(dialog));
+}
+
+// The monitor is at 144 DPI, and a per-monitor-aware window works at it, as its own process reads.
+// (Wine 8 gives every window of another process one awareness, so the awareness names are proven
+// with their sources replaced.)
+TEST_F(HighDpiTest, TheProcessPageShowsTheMonitorsDpiAndThatOfAnAwareWindow) {
+    Fixture fixture;
+    ASSERT_TRUE(fixture.Start("process_windows"));
+    ASSERT_TRUE(tvix.StartEnglish());
+    HWND aware = fixture.Window(ProcessAware);
+    ASSERT_TRUE(SpyOn(tvix, aware));
+    SelectTab(tvix, 3);
+    ASSERT_TRUE(SpyOn(tvix, aware, POINT{CenterOf(aware).x + 10, CenterOf(aware).y}));
+    EXPECT_TRUE(WaitForText(tvix, IDC_MONITOR_DPI, "144")) << tvix.Text(IDC_MONITOR_DPI);
+    EXPECT_TRUE(WaitForText(tvix, IDC_WINDOW_DPI, "144")) << tvix.Text(IDC_WINDOW_DPI);
+    EXPECT_EQ(144, fixture.Command(ProcessWindowDpi, ProcessAware));
 }
 
 } // namespace
