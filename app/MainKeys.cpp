@@ -35,13 +35,12 @@ void PostChord(WORD command) {
 // is left alone, so a chord is acted on once.
 LRESULT CALLBACK GetMessageProc(int code, WPARAM removal, LPARAM lParam) {
     MSG* message = (MSG*)lParam;
-    if (code == HC_ACTION && removal == PM_REMOVE && message &&
-        message->message == WM_KEYDOWN &&
+    if (code == HC_ACTION && removal == PM_REMOVE && message && message->message == WM_KEYDOWN &&
         InMainDialog(message->hwnd)) {
         // A key held down repeats: the chord is one press.
         bool repeat = (message->lParam & (1 << 30)) != 0;
-        WORD command = MainKeyCommand((UINT)message->wParam, Held(VK_CONTROL), Held(VK_SHIFT),
-                                      Held(VK_MENU));
+        WORD command =
+            MainKeyCommand((UINT)message->wParam, Held(VK_CONTROL), Held(VK_SHIFT), Held(VK_MENU));
         if (command) {
             if (!repeat) PostChord(command);
             // The focused control does not see the key: an edit would copy its own selection.

@@ -126,8 +126,8 @@ UINT TrackCopyMenu(HWND field, POINT point) {
     if (edit) AddItem(menu.get(), menuSelectAll, ReportWord::SelectAll, true);
     AppendMenuW(menu.get(), MF_SEPARATOR, 0, 0);
     AddItem(menu.get(), menuCopyAll, ReportWord::CopyAll, true);
-    return (UINT)TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
-                                point.x, point.y, 0, mainDialog, 0);
+    return (UINT)TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, point.x,
+                                point.y, 0, mainDialog, 0);
 }
 
 } // namespace
@@ -140,9 +140,9 @@ void StartCopying(HWND dialog, const TrackingState& tracked, const Settings& inF
     for (HWND page : {p.interfacePage, p.insidePage, p.classPage, p.processPage})
         EnumChildWindows(page, RouteEditMenu, 0);
     HMENU system = GetSystemMenu(dialog, FALSE);
-    systemItemAdded = system && AppendMenuW(system, MF_SEPARATOR, 0, 0) &&
-                      AppendMenuW(system, MF_STRING, IDM_COPY_ALL,
-                                  Word(ReportWord::CopyAll, Language()));
+    systemItemAdded =
+        system && AppendMenuW(system, MF_SEPARATOR, 0, 0) &&
+        AppendMenuW(system, MF_STRING, IDM_COPY_ALL, Word(ReportWord::CopyAll, Language()));
 }
 
 void LabelCopying(DWORD language) {

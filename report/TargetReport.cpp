@@ -29,7 +29,10 @@ struct Line {
 
 const Line lines[] = {
     {0, ReportWord::Text, Shape::Field, {IDC_WINDOW_TEXT}},
-    {0, ReportWord::WindowRectangle, Shape::Rectangle, {IDC_POS_X, IDC_POS_Y, IDC_WIDTH, IDC_HEIGHT}},
+    {0,
+     ReportWord::WindowRectangle,
+     Shape::Rectangle,
+     {IDC_POS_X, IDC_POS_Y, IDC_WIDTH, IDC_HEIGHT}},
     {0, ReportWord::ClientSize, Shape::Size, {IDC_CLIENT_WIDTH, IDC_CLIENT_HEIGHT}},
     {0, ReportWord::Style, Shape::StyleWord, {IDC_STYLE_WORD, IDC_STYLE_LIST}},
     {0, ReportWord::ExtendedStyle, Shape::StyleWord, {IDC_EXSTYLE_WORD, IDC_EXSTYLE_LIST}},
@@ -146,9 +149,9 @@ void AddIdentity(std::wstring& report, HWND target, DWORD language) {
     report += Word(ReportWord::Identify, language);
     report += lineEnd;
     if (!IsWindow(target)) {
-        for (ReportWord label : {ReportWord::TopLevelTitle, ReportWord::TopLevelClass,
-                                 ReportWord::ClassAndInstance, ReportWord::ControlId,
-                                 ReportWord::ClassPath, ReportWord::Program})
+        for (ReportWord label :
+             {ReportWord::TopLevelTitle, ReportWord::TopLevelClass, ReportWord::ClassAndInstance,
+              ReportWord::ControlId, ReportWord::ClassPath, ReportWord::Program})
             AddLine(report, label, ReasonText(Reason::WindowGone, language), language);
         return;
     }

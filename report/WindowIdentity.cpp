@@ -7,8 +7,8 @@ namespace {
 struct InstanceSearch {
     HWND window;
     const std::wstring* className;
-    int seen;   // windows of the class visited so far
-    int found;  // the window's number once visited
+    int seen;  // windows of the class visited so far
+    int found; // the window's number once visited
 };
 
 BOOL CALLBACK CountUntilFound(HWND window, LPARAM lParam) {

@@ -422,9 +422,8 @@ TEST_F(CopyTest, CopyTakesOneFieldsValueFromTheKeysTheRightClickAndTheMenuKey) {
     ASSERT_TRUE(ShowTab(0, IDC_STYLE_WORD));
     ASSERT_TRUE(ClickToFocus(tvix.Control(IDC_STYLE_WORD)));
     PressKey(VK_TAB);
-    ASSERT_TRUE(WaitFor([&] {
-        return FocusOf(tvix.Control(IDC_STYLE_LIST)) == tvix.Control(IDC_STYLE_LIST);
-    }));
+    ASSERT_TRUE(WaitFor(
+        [&] { return FocusOf(tvix.Control(IDC_STYLE_LIST)) == tvix.Control(IDC_STYLE_LIST); }));
     PressKey(VK_APPS);
     ASSERT_TRUE(PickMenuItem(tvix.Id(), false));
     EXPECT_EQ(deepButtonStyleNames, Utf8(WaitForCopy()));

@@ -60,8 +60,8 @@ class WindowIdentityTest : public ::testing::Test {
                 style |= WS_POPUP;
                 if (node.owner != none) parent = windows_[node.owner];
             }
-            HWND window = CreateWindowExW(0, node.className, L"", style, 0, 0, 50, 20, parent,
-                                          0, GetModuleHandleW(0), 0);
+            HWND window = CreateWindowExW(0, node.className, L"", style, 0, 0, 50, 20, parent, 0,
+                                          GetModuleHandleW(0), 0);
             ASSERT_TRUE(window);
             windows_.push_back(window);
         }
