@@ -4,6 +4,7 @@
 // value by Ctrl+C, right click and the context-menu key; a clipboard another program holds open.
 #include "res/resource.h"
 #include "tests/fixture/CopyProtocol.h"
+#include "tests/fixture/ProcessProtocol.h"
 #include "tests/support/BoundedSend.h"
 #include "tests/support/Clipboard.h"
 #include "tests/support/ControlInput.h"
@@ -393,6 +394,32 @@ TEST_F(CopyTest, AWindowGoneWhileFrozenIsReportedGoneWhereTheReportReadsItAnew) 
     for (const char* label : {"Top-level title", "Top-level class", "Class and instance",
                               "Control ID", "Class path", "Program"})
         EXPECT_EQ("(window is gone)", report["Identify"][label]) << label;
+}
+
+// A program that cannot be opened: where the Process page gives the reason, so does the report.
+TEST(CopyReasonsTest, AValueThePagesCannotReadIsReportedWithTheirReason) {
+    Fixture locked;
+    Tvix tvix;
+    ASSERT_TRUE(locked.Start("process_locked"));
+    HWND window = locked.Window(ProcessMain);
+    ASSERT_TRUE(window);
+    std::vector<SettingValue> settings = FullSettings({Dword("Language", 0)});
+    ASSERT_TRUE(tvix.Start(&settings));
+    ASSERT_TRUE(SetClipboardText(marker));
+    const std::string denied = "(access denied: higher integrity; run Tvix as administrator)";
+    ASSERT_TRUE(SpyOn(tvix, window));
+    ASSERT_TRUE(WaitForText(tvix, IDC_PROGRAM, denied));
+    Activate(tvix.Dialog());
+    PressKeys({VK_CONTROL, VK_SHIFT, 'C'});
+    std::string text = Utf8(WaitForCopy());
+    Report report = ParseReport(text);
+    EXPECT_EQ(denied, report["Process"]["Program"]) << text;
+    EXPECT_EQ(denied, report["Process"]["Path"]);
+    EXPECT_EQ(HexText(locked.Id()), report["Process"]["Process ID"]);
+    EXPECT_EQ(tvix.Text(IDC_BITNESS), report["Process"]["Bitness"]);
+    EXPECT_EQ(denied, report["Identify"]["Program"]);
+    EXPECT_EQ("TvixProcessPlain1", report["Identify"]["Class and instance"]);
+    EXPECT_TRUE(tvix.Close());
 }
 
 TEST_F(CopyTest, CopyTakesOneFieldsValueFromTheKeysTheRightClickAndTheMenuKey) {
