@@ -24,13 +24,6 @@ const int panelButtons[] = {IDC_MINIMIZE, IDC_MAXIMIZE,   IDC_RESTORE, IDC_TOPMO
                             IDC_CLOSE,    IDC_CLOSE_MENU, IDC_ENABLE,  IDC_VISIBLE};
 const int mainRow[] = {IDC_HOOK, IDC_PANEL, IDC_OPTIONS, IDC_EXIT};
 
-int ScreenDpi() {
-    HDC screen = GetDC(0);
-    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(0, screen);
-    return dpi;
-}
-
 // What of the dialog is on screen: its client area, in screen coordinates.
 RECT ClientOnScreen(HWND dialog) {
     RECT r = ClientRect(dialog);

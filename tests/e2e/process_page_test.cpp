@@ -37,13 +37,6 @@ std::string FullPathLower(const std::string& path) {
     return Lower(full);
 }
 
-int ScreenDpi() {
-    HDC screen = GetDC(0);
-    int dpi = GetDeviceCaps(screen, LOGPIXELSX);
-    ReleaseDC(0, screen);
-    return dpi;
-}
-
 bool ReadOnly(HWND field) {
     return (GetWindowLongA(field, GWL_STYLE) & ES_READONLY) != 0;
 }
@@ -178,7 +171,8 @@ TEST_F(ProcessPageTest, AProgramThatCannotBeOpenedSaysAccessIsDeniedAndHowToGetI
     ASSERT_TRUE(SpyOn(tvix, locked));
     SelectTab(tvix, 3);
     ASSERT_TRUE(SpyOn(tvix, locked, POINT{CenterOf(locked).x + 10, CenterOf(locked).y}));
-    const std::string denied = "(access denied: higher integrity; run Tvix as administrator)";
+    const std::string denied =
+        "(access denied: run Tvix as administrator; the program's integrity level is higher)";
     for (int field : {IDC_PROGRAM, IDC_PROGRAM_PATH, IDC_PARENT_ID, IDC_INTEGRITY, IDC_ELEVATED})
         EXPECT_TRUE(Reads(field, denied));
     EXPECT_TRUE(Reads(IDC_PR_PROCESS_ID, l.number(fixture.Id())));
