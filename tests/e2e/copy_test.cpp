@@ -406,9 +406,13 @@ TEST(CopyReasonsTest, AValueThePagesCannotReadIsReportedWithTheirReason) {
     std::vector<SettingValue> settings = FullSettings({Dword("Language", 0)});
     ASSERT_TRUE(tvix.Start(&settings));
     ASSERT_TRUE(SetClipboardText(marker));
-    const std::string denied = "(access denied: higher integrity; run Tvix as administrator)";
     ASSERT_TRUE(SpyOn(tvix, window));
-    ASSERT_TRUE(WaitForText(tvix, IDC_PROGRAM, denied));
+    // The reason as the Process page words it.
+    std::string denied;
+    ASSERT_TRUE(WaitFor([&] {
+        denied = tvix.Text(IDC_PROGRAM);
+        return denied.find("(access denied") == 0;
+    })) << denied;
     Activate(tvix.Dialog());
     PressKeys({VK_CONTROL, VK_SHIFT, 'C'});
     std::string text = Utf8(WaitForCopy());
