@@ -67,6 +67,12 @@ struct UnhookHook {
 struct UnhookWinEventHook {
     void operator()(HWINEVENTHOOK hook) const { UnhookWinEvent(hook); }
 };
+struct DestroyMenuHandle {
+    void operator()(HMENU menu) const { DestroyMenu(menu); }
+};
+struct FreeGlobalMemory {
+    void operator()(HGLOBAL memory) const { GlobalFree(memory); }
+};
 
 // A device context from GetWindowDC or GetDC, released to its window (0: the screen's).
 using WindowDc = UniqueHandle<HDC, ReleaseWindowDc>;
@@ -80,6 +86,10 @@ using KernelHandle = UniqueHandle<HANDLE, CloseKernelHandle>;
 using HookHandle = UniqueHandle<HHOOK, UnhookHook>;
 // A window event hook, removed.
 using WinEventHook = UniqueHandle<HWINEVENTHOOK, UnhookWinEventHook>;
+// A menu not attached to a window, destroyed.
+using MenuHandle = UniqueHandle<HMENU, DestroyMenuHandle>;
+// Global memory, freed; released (not freed) once the clipboard has taken it.
+using GlobalMemory = UniqueHandle<HGLOBAL, FreeGlobalMemory>;
 
 inline WindowDc TakeWindowDc(HWND window) {
     return WindowDc(GetWindowDC(window), ReleaseWindowDc{window});
