@@ -102,5 +102,10 @@
 #define IDC_OPT_APPLY 2032
 #define IDC_OPT_CANCEL 2033
 
+// Commands of copying: a value, and the report of the target (a multiple of 16, as the system
+// menu wants its items' identifiers).
+#define IDM_COPY_VALUE 6101
+#define IDM_COPY_ALL 6112
+
 // The global hot key that flips spying, registered for the main dialog.
 #define SPY_HOTKEY_ID 1000
