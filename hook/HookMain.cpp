@@ -1,5 +1,6 @@
 // The library's entry point, its shared record and this process's module handle.
 #include "HookShared.h"
+#include "MessageRecorder.h"
 #include "TvixHook.h"
 
 #ifdef _MSC_VER
@@ -12,9 +13,14 @@
 HOOK_SHARED_SECTION HookShared hookShared = {0, 0, 0, 0};
 HMODULE hModule = 0;
 
-extern "C" BOOL WINAPI HookDllEntry(HINSTANCE module, DWORD reason, LPVOID) {
+extern "C" BOOL WINAPI HookDllEntry(HINSTANCE module, DWORD reason, LPVOID reserved) {
     hModule = module;
-    if (reason == DLL_PROCESS_ATTACH)
+    if (reason == DLL_PROCESS_ATTACH) {
         hookShared.getWndProcMsg = RegisterWindowMessageA(TVIX_GETWNDPROC_NAME);
+        StartRecorder();
+    }
+    // A log's memory never outlives its thread, nor the library in a process that goes on.
+    if (reason == DLL_THREAD_DETACH) ReleaseThreadLogs();
+    if (reason == DLL_PROCESS_DETACH && reserved == 0) ReleaseAllLogs();
     return TRUE;
 }

@@ -94,6 +94,7 @@ const LabelText mainLabels[] = {
     {LabelOwner::MainDialog, IDC_PANEL, "&Panel", "Па&нель"},
     {LabelOwner::MainDialog, IDC_OPTIONS, "&Options", "Оп&ции"},
     {LabelOwner::MainDialog, IDC_EXIT, "&Exit", "В&ыход"},
+    {LabelOwner::MainDialog, IDC_SHOW_MESSAGES, "&Messages", "&Сообщения"},
     {LabelOwner::MainDialog, IDC_MINIMIZE, "Minimize", "Свернуть"},
     {LabelOwner::MainDialog, IDC_MAXIMIZE, "Maximize", "Расширить"},
     {LabelOwner::MainDialog, IDC_RESTORE, "Restore", "Восстановить"},

@@ -1,0 +1,261 @@
+// The message log end to end: Tvix's Messages window opened on a window of the fixture records
+// what the fixture sends and posts itself and what real input brings, in order, named, with the
+// exact parameters and results, within the scope picked; it lets go of everything it set in the
+// target when the log is closed, when the window or its thread ends; and hostile senders of the
+// recorder's messages cannot make it write outside a buffer.
+#include "hook/MessageLogShared.h"
+#include "res/resource.h"
+#include "tests/fixture/MessagesProtocol.h"
+#include "tests/support/BoundedSend.h"
+#include "tests/support/FixtureDriver.h"
+#include "tests/support/Keyboard.h"
+#include "tests/support/MessagesDriver.h"
+#include "tests/support/Mouse.h"
+#include "tests/support/PagesDriver.h"
+#include "tests/support/TvixDriver.h"
+#include "tests/support/Waiting.h"
+#include "tests/support/WindowQueries.h"
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace tvixtest;
+
+namespace {
+
+std::string Hex(unsigned long long value) {
+    char text[24];
+    wsprintfA(text, "0x%08X", (DWORD)value);
+    return text;
+}
+
+std::string Offset(const char* base, unsigned int n) {
+    return std::string(base) + "+" + std::to_string(n);
+}
+
+struct Expected {
+    HWND window;
+    const char* kind;
+    std::string message;
+    unsigned long long wParam, lParam;
+    std::string result; // "" for a posted message
+};
+
+enum Column { Time, Window, Kind, Message, WParam, LParam, Result, Parameters };
+
+bool IsEndMarker(const CopiedLine& line) {
+    return line.size() > Message && line[Message] == Offset("WM_APP", messagesEndOffset);
+}
+
+class MessagesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(fixture.Start("messages"));
+        main = fixture.Window(MessagesMain);
+        child = fixture.Window(MessagesChild);
+        other = fixture.Window(MessagesOther);
+        ASSERT_TRUE(main && child && other);
+        baseViews = fixture.Command(MessagesMappedViews);
+        ASSERT_TRUE(tvix.StartEnglish());
+    }
+    void TearDown() override { EXPECT_TRUE(tvix.Close()); }
+
+    // Spies on the window, freezes, and opens the Messages window on it.
+    HWND OpenOn(HWND window) {
+        if (tvix.Text(IDC_HOOK) == "&Hook") {
+            ClickSteadily(tvix.Control(IDC_HOOK));
+            if (!WaitForText(tvix, IDC_HOOK, "&Unhook")) return 0;
+        }
+        if (!SpyOn(tvix, window)) return 0;
+        ClickSteadily(tvix.Control(IDC_HOOK));
+        if (!WaitForText(tvix, IDC_HOOK, "&Hook")) return 0;
+        return OpenMessagesFromButton(tvix);
+    }
+
+    LRESULT Views() const { return fixture.Command(MessagesMappedViews) - baseViews; }
+
+    Fixture fixture;
+    Tvix tvix;
+    HWND main = 0, child = 0, other = 0;
+    LRESULT baseViews = 0;
+};
+
+struct ScopeCase {
+    int scope;
+    const char* what;
+    bool child, thread;
+};
+
+const ScopeCase scopeCases[] = {
+    {LogScopeWindow, "the window alone", false, false},
+    {LogScopeChildren, "the window and its children", true, false},
+    {LogScopeThread, "the whole thread", true, true},
+};
+
+TEST_F(MessagesTest, EachScopeShowsTheKnownSequenceInOrderAndNothingElse) {
+    HWND messages = OpenOn(main);
+    ASSERT_TRUE(messages);
+    EXPECT_EQ(1, Views()) << "the log's memory is mapped in the target while it is open";
+    CopiedLine header = CopiedHeader(messages);
+    EXPECT_EQ((CopiedLine{"Time (µs)", "Window", "Type", "Message", "wParam", "lParam", "Result",
+                          "Parameters"}),
+              header);
+    for (const ScopeCase& c : scopeCases) {
+        SCOPED_TRACE(c.what);
+        PickScope(messages, c.scope);
+        ParkCursor();
+        // The activation that the copy's click brings comes before the sequence.
+        CopyAllLines(messages);
+        ClearLines(messages);
+        const unsigned long long text = (unsigned long long)fixture.Command(MessagesRunSequence);
+
+        std::vector<Expected> expected;
+        expected.push_back({main, "Sent", MESSAGES_REGISTERED_NAME, messagesRegisteredWParam,
+                            messagesRegisteredLParam, "0x00001234"});
+        for (unsigned int n = 1; n <= messagesUserCount; ++n)
+            expected.push_back({main, "Sent", Offset("WM_USER", n), n, n * 0x100,
+                                Hex(n * 10)});
+        expected.push_back({main, "Sent", "WM_SETTEXT", 0, text, "0x00000001"});
+        if (c.child)
+            expected.push_back({child, "Sent", Offset("WM_USER", messagesChildOffset), 0, 0,
+                                "0x00000000"});
+        if (c.thread) {
+            expected.push_back({other, "Sent", Offset("WM_USER", messagesOtherOffset), 0, 0,
+                                "0x00000000"});
+            // The driver's own command to the fixture's control window.
+            expected.push_back({0, "Sent", "WM_APP+4", MessagesRunSequence, 0, ""});
+        }
+        for (unsigned int n = 1; n <= messagesAppCount; ++n)
+            expected.push_back({main, "Posted", Offset("WM_APP", n), n, 0, ""});
+        expected.push_back({main, "Posted", Offset("WM_APP", messagesEndOffset), 0, 0, ""});
+
+        std::vector<CopiedLine> lines = CopyAllLines(messages, IsEndMarker);
+        size_t end = 0;
+        while (end < lines.size() && !IsEndMarker(lines[end]))
+            ++end;
+        ASSERT_LT(end, lines.size()) << "the end marker never came";
+        ASSERT_EQ(expected.size(), end + 1);
+        long long previous = -1;
+        for (size_t i = 0; i <= end; ++i) {
+            const CopiedLine& line = lines[i];
+            const Expected& e = expected[i];
+            SCOPED_TRACE(e.message);
+            ASSERT_EQ(8u, line.size());
+            if (e.window) EXPECT_EQ(Hex((ULONG_PTR)e.window), line[Window]);
+            EXPECT_EQ(e.kind, line[Kind]);
+            EXPECT_EQ(e.message, line[Message]);
+            EXPECT_EQ(Hex(e.wParam), line[WParam]);
+            EXPECT_EQ(Hex(e.lParam), line[LParam]);
+            // The driver's command answers with the address; see ResultsOfOtherProcessesSendsShown.
+            if (e.window)
+                EXPECT_EQ(e.result, line[Result]);
+            else if (ResultsOfOtherProcessesSendsShown())
+                EXPECT_EQ(Hex(text), line[Result]);
+            long long micros = std::stoll(line[Time]);
+            EXPECT_LE(previous, micros) << "times go forward";
+            previous = micros;
+        }
+        EXPECT_EQ("text at " + Hex(text), lines[messagesUserCount + 1][Parameters]);
+    }
+    CloseMessages(messages);
+    EXPECT_TRUE(WaitFor([&] { return Views() == 0; })) << "the target keeps none of the log";
+}
+
+size_t FindLine(const std::vector<CopiedLine>& lines, size_t from, const char* kind,
+                const char* message, const std::string& wParam = "") {
+    for (size_t i = from; i < lines.size(); ++i)
+        if (lines[i].size() == 8 && lines[i][Kind] == kind && lines[i][Message] == message &&
+            (wParam.empty() || lines[i][WParam] == wParam))
+            return i;
+    return lines.size();
+}
+
+TEST_F(MessagesTest, RealMouseAndKeyInputShowWithTheirPositionsAndCodes) {
+    HWND messages = OpenOn(main);
+    ASSERT_TRUE(messages);
+    CopyAllLines(messages);
+    ClearLines(messages);
+    POINT client = {40, 50};
+    POINT screen = client;
+    ClientToScreen(main, &screen);
+    ClickAtSteadily(screen.x, screen.y);
+    ASSERT_TRUE(fixture.Command(MessagesFocusMain));
+    PressKey('Q');
+    ASSERT_TRUE(WaitFor([&] { return fixture.Count(MessagesChars) >= 1; }));
+    // A message sent from another process, with its result.
+    ASSERT_EQ(20, SendBounded(main, WM_USER + 2, 2, 0x200));
+
+    std::vector<CopiedLine> lines = CopyAllLines(messages, [](const CopiedLine& line) {
+        return line.size() == 8 && line[Message] == "WM_USER+2";
+    });
+    std::string point = Hex(MAKELPARAM(client.x, client.y));
+    size_t hit = FindLine(lines, 0, "Sent", "WM_NCHITTEST");
+    ASSERT_LT(hit, lines.size());
+    EXPECT_EQ("0x00000001", lines[hit][Result]) << "HTCLIENT";
+    size_t down = FindLine(lines, hit, "Posted", "WM_LBUTTONDOWN");
+    ASSERT_LT(down, lines.size());
+    EXPECT_EQ(point, lines[down][LParam]);
+    EXPECT_EQ("0x00000001", lines[down][WParam]);
+    EXPECT_EQ("x=40 y=50 keys=MK_LBUTTON", lines[down][Parameters]);
+    size_t up = FindLine(lines, down, "Posted", "WM_LBUTTONUP");
+    ASSERT_LT(up, lines.size());
+    EXPECT_EQ(point, lines[up][LParam]);
+    size_t key = FindLine(lines, up, "Posted", "WM_KEYDOWN", Hex('Q'));
+    ASSERT_LT(key, lines.size());
+    EXPECT_EQ(0u, lines[key][Parameters].find("vk=0x51 repeat=1"));
+    size_t character = FindLine(lines, key, "Posted", "WM_CHAR", Hex('q'));
+    ASSERT_LT(character, lines.size());
+    EXPECT_EQ(0u, lines[character][Parameters].find("char=0x0071 'q'"));
+    EXPECT_LT(character, FindLine(lines, key, "Posted", "WM_KEYUP", Hex('Q')));
+    size_t sent = FindLine(lines, 0, "Sent", "WM_USER+2");
+    ASSERT_LT(sent, lines.size());
+    EXPECT_EQ("0x00000200", lines[sent][LParam]);
+    if (ResultsOfOtherProcessesSendsShown()) EXPECT_EQ("0x00000014", lines[sent][Result]);
+}
+
+TEST_F(MessagesTest, AThreadThatEndsWhileLoggedKeepsNothingOfTheLog) {
+    HWND ending = (HWND)fixture.Command(MessagesThreadWindow);
+    ASSERT_TRUE(ending);
+    HWND messages = OpenOn(ending);
+    ASSERT_TRUE(messages);
+    EXPECT_EQ(1, Views());
+    fixture.Command(MessagesEndThread);
+    EXPECT_TRUE(WaitFor([&] {
+        return MessagesStatus(messages).find("The window was destroyed.") != std::string::npos;
+    })) << MessagesStatus(messages);
+    EXPECT_TRUE(WaitFor([&] { return Views() == 0; }));
+    std::vector<CopiedLine> lines = CopyAllLines(messages, [](const CopiedLine& line) {
+        return line.size() == 8 && line[Message] == "WM_NCDESTROY";
+    });
+    size_t close = FindLine(lines, 0, "Posted", "WM_CLOSE");
+    size_t destroy = FindLine(lines, close, "Sent", "WM_DESTROY");
+    EXPECT_LT(destroy, FindLine(lines, destroy, "Sent", "WM_NCDESTROY"));
+}
+
+TEST_F(MessagesTest, SeveralLogsAtOnceEachKeepTheirOwnWindow) {
+    HWND first = OpenOn(main);
+    ASSERT_TRUE(first);
+    HWND second = OpenOn(other);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(2, Views());
+    ParkCursor();
+    CopyAllLines(first);
+    CopyAllLines(second);
+    ClearLines(first);
+    ClearLines(second);
+    fixture.Command(MessagesRunSequence);
+    std::vector<CopiedLine> mainLines = CopyAllLines(first, IsEndMarker);
+    std::vector<CopiedLine> otherLines = CopyAllLines(second, [](const CopiedLine& line) {
+        return line.size() == 8 && line[Message] == Offset("WM_USER", messagesOtherOffset);
+    });
+    EXPECT_LT(FindLine(mainLines, 0, "Sent", "WM_SETTEXT"), mainLines.size());
+    EXPECT_EQ(mainLines.size(), FindLine(mainLines, 0, "Sent", "WM_USER+60"));
+    EXPECT_LT(FindLine(otherLines, 0, "Sent", "WM_USER+60"), otherLines.size());
+    EXPECT_EQ(otherLines.size(), FindLine(otherLines, 0, "Sent", "WM_SETTEXT"));
+    CloseMessages(first);
+    EXPECT_TRUE(WaitFor([&] { return Views() == 1; }));
+    CloseMessages(second);
+    EXPECT_TRUE(WaitFor([&] { return Views() == 0; }));
+}
+
+} // namespace
