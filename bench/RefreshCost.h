@@ -44,7 +44,7 @@ inline HANDLE OpenTargetProcess(HWND target, DWORD access) {
 // What a refresh must ask of the target and its process, in the same number and order, with none
 // of the pages' own work: the text, the window information (once for the refresh and once for
 // each size write-back, with its asynchronous SetWindowPos), the window and class words, the
-// pixel, and the probe's slot, send, fence, read and release.
+// pixel, and the probe's send, fence and posted answer.
 inline void UnavoidableCalls(HWND target) {
     wchar_t text[128];
     DWORD_PTR result = 0;
@@ -73,21 +73,19 @@ inline void UnavoidableCalls(HWND target) {
     GetPixel(dc, cursor.x - info.rcWindow.left, cursor.y - info.rcWindow.top);
     ReleaseDC(target, dc);
 
-    LONG answer = 0;
-    HANDLE writer = OpenTargetProcess(target, PROCESS_VM_OPERATION | PROCESS_VM_WRITE);
-    void* slot = VirtualAllocEx(writer, 0, sizeof answer, MEM_COMMIT, PAGE_READWRITE);
-    SIZE_T moved = 0;
-    WriteProcessMemory(writer, slot, &answer, sizeof answer, &moved);
-    CloseHandle(writer);
-    SendMessageTimeoutA(target, RegisterWindowMessageA(TVIX_GETWNDPROC_NAME), 0, (LPARAM)slot,
-                        SMTO_ABORTIFHUNG, 200, &result);
+    // The process opened to ask about it; the probe names a message-only window of this thread,
+    // and its answer is taken from there.
+    HANDLE asked = OpenTargetProcess(target, PROCESS_QUERY_LIMITED_INFORMATION);
+    if (asked) CloseHandle(asked);
+    static const HWND answers =
+        CreateWindowExW(0, L"Static", 0, 0, 0, 0, 0, 0, HWND_MESSAGE, 0, GetModuleHandleW(0), 0);
+    const UINT answerMessage = RegisterWindowMessageA(TVIX_PROBE_ANSWER_NAME);
+    SendMessageTimeoutA(target, RegisterWindowMessageA(TVIX_GETWNDPROC_NAME), (WPARAM)answers,
+                        0x5eed, SMTO_ABORTIFHUNG, 200, &result);
     SendMessageTimeoutA(target, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 200, &result);
-    HANDLE reader = OpenTargetProcess(target, PROCESS_VM_OPERATION | PROCESS_VM_READ);
-    ReadProcessMemory(reader, slot, &answer, sizeof answer, &moved);
-    CloseHandle(reader);
-    HANDLE freer = OpenTargetProcess(target, PROCESS_VM_OPERATION);
-    VirtualFreeEx(freer, slot, 0, MEM_RELEASE);
-    CloseHandle(freer);
+    MSG answer;
+    while (PeekMessageW(&answer, answers, answerMessage, answerMessage, PM_REMOVE | PM_NOYIELD)) {
+    }
 
     wchar_t name[128];
     GetClassNameW(target, name, 128);

@@ -20,6 +20,8 @@
 // The responder's own code, compiled here with its shared record, for the like-for-like pairing.
 HookShared hookShared = {0, 0, 0, 0};
 HMODULE hModule = 0;
+UINT probeMessage = 0;
+UINT answerMessage = 0;
 #include "hook/ProbeResponder.cpp"
 
 namespace {
@@ -235,7 +237,8 @@ int main() {
     Compare(rounds, sendCalls, shipped, bare, &shippedStats, &bareStats);
 
     // The responder's code in the very place of the bare hook.
-    hookShared.getWndProcMsg = RegisterWindowMessageA(TVIX_GETWNDPROC_NAME);
+    probeMessage = RegisterWindowMessageA(TVIX_GETWNDPROC_NAME);
+    answerMessage = RegisterWindowMessageA(TVIX_PROBE_ANSWER_NAME);
     hModule = self;
     Variant compiled{localHook(CallWndRetProc), unhook, send};
     Stats compiledStats, bareAgain;

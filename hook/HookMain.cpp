@@ -12,11 +12,14 @@
 
 HOOK_SHARED_SECTION HookShared hookShared = {0, 0, 0, 0};
 HMODULE hModule = 0;
+UINT probeMessage = 0;
+UINT answerMessage = 0;
 
 extern "C" BOOL WINAPI HookDllEntry(HINSTANCE module, DWORD reason, LPVOID reserved) {
     hModule = module;
     if (reason == DLL_PROCESS_ATTACH) {
-        hookShared.getWndProcMsg = RegisterWindowMessageA(TVIX_GETWNDPROC_NAME);
+        probeMessage = RegisterWindowMessageA(TVIX_GETWNDPROC_NAME);
+        answerMessage = RegisterWindowMessageA(TVIX_PROBE_ANSWER_NAME);
         StartRecorder();
     }
     // A log's memory never outlives its thread, nor the library in a process that goes on.

@@ -6,6 +6,9 @@
 struct HookShared {
     HHOOK hMouseHook;
     HWND hNotifyWnd;
+    // No longer read: any process that maps the library can write this record, so each process
+    // registers the probe's messages for itself (probeMessage, answerMessage below). Kept, always
+    // 0, so that the record keeps its layout.
     UINT getWndProcMsg;
     // The responder is no longer one global hook: the program sets it on each thread it probes
     // and owns those handles. Kept, always 0, so that the record keeps its layout.
@@ -16,6 +19,9 @@ struct HookShared {
 extern HookShared hookShared;
 // This process's module handle of the library.
 extern HMODULE hModule;
+// The probe's message and its answer, as this process registered them (0 when that failed).
+extern UINT probeMessage;
+extern UINT answerMessage;
 
 // The probe's responder, exported so that the program can set it on the threads it probes.
 extern "C" LRESULT CALLBACK CallWndRetProc(int code, WPARAM wParam, LPARAM lParam);

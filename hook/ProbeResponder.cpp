@@ -3,40 +3,11 @@
 
 namespace {
 
-// A genuine sender passes the base of its own fresh 4-byte allocation in this process: one
-// committed private read-write page that is the whole allocation, holding -1 (undetermined) or an
-// earlier answer. Anything else gets no write: the address comes from any program that sends the
-// message. A wider allocation (a heap's first segment, an application's buffer) is never taken
-// for a slot.
-bool IsAnswerSlot(LONG* slot) {
-    MEMORY_BASIC_INFORMATION info;
-    if (VirtualQuery(slot, &info, sizeof info) != sizeof info) return false;
-    if (info.BaseAddress != slot || info.AllocationBase != slot) return false;
-    // Exactly read-write: no PAGE_GUARD, PAGE_NOCACHE or other modifier.
-    if (info.State != MEM_COMMIT || info.Type != MEM_PRIVATE || info.Protect != PAGE_READWRITE)
-        return false;
-    SYSTEM_INFO system;
-    GetSystemInfo(&system);
-    if (info.RegionSize != system.dwPageSize) return false;
-    MEMORY_BASIC_INFORMATION next;
-    if (VirtualQuery((const char*)slot + info.RegionSize, &next, sizeof next) == sizeof next &&
-        next.AllocationBase == slot)
-        return false;
-    LONG previous = *slot;
-    return previous >= -1 && previous <= 1;
-}
-
-// The slot's address as this process sees it. The sender is the 32-bit spy, whose address reaches
-// a 64-bit receiver sign-extended (0x90000000 arrives as 0xffffffff90000000): the slot is taken
-// from the low 32 bits. A value whose high half is neither extension is nobody's slot.
-LONG* SlotAt(LPARAM lParam) {
-    ULONG_PTR address = (ULONG_PTR)lParam;
-#ifdef _WIN64
-    ULONG_PTR high = address >> 32;
-    if (high != 0 && high != 0xffffffff) return 0;
-    address &= 0xffffffff;
-#endif
-    return (LONG*)address;
+// The window that takes the answer, named by the sender in wParam. Window handles keep 32
+// significant bits, and a 32-bit sender's reaches a 64-bit receiver sign- or zero-extended: the
+// handle is taken from its low 32 bits.
+HWND AnswerWindow(WPARAM wParam) {
+    return (HWND)(LONG_PTR)(LONG)(DWORD)wParam;
 }
 
 // The probe is the first window created on its thread while the guard is set. It is made with the
@@ -119,20 +90,22 @@ LONG ProbeAnswer(HWND target, bool wide, const ClassName& name) {
     return classProcedure != targetProcedure ? 1 : 0;
 }
 
-void AnswerProbe(HWND target, LPARAM lParam) {
+// The answer travels back as a posted message that carries the probe's serial: nothing of this
+// process's memory is written, whatever a sender passes, and a late answer is only a message the
+// sender drops.
+void AnswerProbe(HWND target, WPARAM wParam, LPARAM lParam) {
     DWORD process = 0;
     GetWindowThreadProcessId(target, &process);
     if (process != GetCurrentProcessId()) return;
-    LONG* slot = SlotAt(lParam);
-    if (!slot || !IsAnswerSlot(slot)) return;
+    HWND answerWindow = AnswerWindow(wParam);
+    if (!answerMessage || !IsWindow(answerWindow)) return; // nobody to tell: no probe made
     // Compared in the window's own character set: read in the other one, a procedure comes back as
     // a call handle, not as itself.
     bool wide = IsWindowUnicode(target) != FALSE;
     ClassName name;
     if (!ReadClassName(target, wide, &name)) return;
     LONG answer = ProbeAnswer(target, wide, name);
-    // The probe ran code of this process (its own hooks among it): look again right before writing.
-    if (IsAnswerSlot(slot)) *slot = answer;
+    PostMessageW(answerWindow, answerMessage, (WPARAM)(DWORD)lParam, (LPARAM)answer);
 }
 
 } // namespace
@@ -140,9 +113,9 @@ void AnswerProbe(HWND target, LPARAM lParam) {
 extern "C" LRESULT CALLBACK CallWndRetProc(int code, WPARAM wParam, LPARAM lParam) {
     if (code >= 0) {
         const CWPRETSTRUCT* call = (const CWPRETSTRUCT*)lParam;
-        UINT probeMessage = hookShared.getWndProcMsg;
+        // This process's own registration: the shared record is writable by any process.
         if (call->message == probeMessage && probeMessage != 0)
-            AnswerProbe(call->hwnd, call->lParam);
+            AnswerProbe(call->hwnd, call->wParam, call->lParam);
     }
     // The handle is ignored: each thread the program probes carries a hook of its own.
     return CallNextHookEx(0, code, wParam, lParam);

@@ -7,8 +7,12 @@
 // lParam the mouse message the hook saw.
 #define WM_HOOKNOTIFY (WM_USER + 6)
 
-// Registered name of the subclass probe message; lParam is the address of the answer slot.
+// Registered name of the subclass probe message: wParam the window that takes the answer, lParam
+// the probe's serial. The responder writes no memory: it posts its answer.
 #define TVIX_GETWNDPROC_NAME "WM_GETWNDPROC"
+// Registered name of the answer, posted by the responder to the probe's wParam window: wParam the
+// probe's serial (32 bits), lParam 1 subclassed, 0 not, -1 undetermined (no probe window).
+#define TVIX_PROBE_ANSWER_NAME "TvixProbeAnswer"
 
 #ifdef TVIXHOOK_BUILD
 // The def file names the exports, undecorated.

@@ -1,16 +1,16 @@
-// The sender's side of the subclass probe: a slot in the target's process, a bounded send, a read.
+// The sender's side of the subclass probe: a bounded send naming a window of Tvix's and a serial,
+// the fence, and the answer the responder posted back for that serial.
 #include "SubclassQuery.h"
 #include "ProbeResponders.h"
 #include "hook/TvixHook.h"
 #include "win32/AnswerWatch.h"
 #include "win32/Bitness.h"
 #include "win32/BoundedCalls.h"
-#include "win32/RemoteMemory.h"
-#include <vector>
+#include "win32/Handles.h"
+#include "win32/Random.h"
 
 namespace {
 
-// What the slot starts with, and the answer when none can be had: never the previous target's.
 constexpr LONG undetermined = -1;
 
 UINT ProbeMessage() {
@@ -18,41 +18,54 @@ UINT ProbeMessage() {
     return message;
 }
 
-// A probe that did not finish in time leaves its slot in the target's process, since the target
-// may still write into it. Sends from this thread to one thread are handled in order, each with
-// its hooks, so once that thread has answered a later send, its unfinished probes have run or
-// were dropped: the slots go before a new one is placed, and a thread holds one at most. A slot
-// whose window is gone goes too: the responder answers only for a window that exists, and it
-// looks at a slot again right before it writes, so one released early is never written. Each slot
-// is named by a handle of its process, which names it still once the window is gone; a process
-// that has ended took its slots with it. There is no limit: each waits for its own thread.
-struct UnfinishedProbe {
-    HWND window;
-    DWORD thread;
-    DWORD process;
-    KernelHandle owner; // the target's process, opened to release the slot
-    DWORD_PTR slot;
-};
-
-std::vector<UnfinishedProbe> unfinished;
-
-bool StillNamesItsThread(const UnfinishedProbe& probe) {
-    DWORD process = 0;
-    DWORD thread = GetWindowThreadProcessId(probe.window, &process);
-    return thread == probe.thread && process == probe.process;
+UINT AnswerMessage() {
+    static const UINT message = RegisterWindowMessageA(TVIX_PROBE_ANSWER_NAME);
+    return message;
 }
 
-// `answered` is a thread that has just answered (0: none).
-void LetGoOfFinishedProbes(DWORD answered) {
-    for (auto probe = unfinished.begin(); probe != unfinished.end();) {
-        bool ended = ProcessEnded(probe->owner.get());
-        if (!ended && StillNamesItsThread(*probe) && probe->thread != answered) {
-            ++probe;
-            continue;
-        }
-        if (!ended) RemoteFreeIn(probe->owner.get(), probe->slot);
-        probe = unfinished.erase(probe);
-    }
+// The message-only window the responders post their answers to. Answers are taken from its queue
+// by the query that waits for them; one that comes late, for a probe given up, is dropped there or
+// by the default procedure.
+HWND AnswerWindow() {
+    static const HWND window = [] {
+        HINSTANCE instance = GetModuleHandleW(0);
+        WNDCLASSW type = {};
+        type.lpfnWndProc = DefWindowProcW;
+        type.hInstance = instance;
+        type.lpszClassName = L"TvixProbeAnswers";
+        RegisterClassW(&type);
+        return CreateWindowExW(0, type.lpszClassName, 0, 0, 0, 0, 0, 0, HWND_MESSAGE, 0, instance,
+                               0);
+    }();
+    return window;
+}
+
+// A serial nobody else can guess: any program may post the answer message, and only the answer to
+// the probe waited for counts.
+DWORD NewSerial() {
+    static DWORD last = 0;
+    DWORD serial = last;
+    while (serial == last)
+        if (!RandomBytes(&serial, sizeof serial)) serial = last + GetTickCount() + 1;
+    last = serial;
+    return serial;
+}
+
+// The answer posted for this serial; the others in the queue (late ones, forged ones) are dropped.
+LONG TakeAnswer(HWND window, DWORD serial) {
+    LONG answer = undetermined;
+    MSG message;
+    while (PeekMessageW(&message, window, AnswerMessage(), AnswerMessage(), PM_REMOVE | PM_NOYIELD))
+        if ((DWORD)message.wParam == serial && (LONG)message.lParam >= -1 &&
+            (LONG)message.lParam <= 1)
+            answer = (LONG)message.lParam;
+    return answer;
+}
+
+bool OpensForQuery(HWND target) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(target, &process);
+    return (bool)KernelHandle(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process));
 }
 
 // The responder runs on the target's own thread: set there for good on the thread's first probe,
@@ -69,55 +82,32 @@ UINT CheckStateFor(LONG answer) {
     return BST_UNCHECKED;
 }
 
-// A 64-bit process's slot lies where a 32-bit address names it whole, also once sign-extended.
-DWORD_PTR PlaceSlot(HWND target, Bitness bitness) {
-    if (bitness == Bitness::Bits64)
-        return RemoteAllocWriteLow(target, &undetermined, sizeof undetermined);
-    return RemoteAllocWrite(target, &undetermined, sizeof undetermined);
+LONG Probe(HWND target, bool targetAnswers) {
+    DWORD thread = GetWindowThreadProcessId(target, 0);
+    // A process of unknown bitness is not probed: a hook of the wrong bitness would never answer
+    // and would slow every message its thread is sent.
+    Bitness bitness = BitnessOf(target);
+    if (!targetAnswers || !thread || bitness == Bitness::Unknown) return undetermined;
+    // A process that does not let Tvix open it even to ask about it gets none of Tvix's code.
+    if (!OpensForQuery(target)) return undetermined;
+    HWND answers = AnswerWindow();
+    // Nothing answers on a thread without the responder: no probe is sent there.
+    HookHandle ownResponder;
+    if (!answers || !ResponderOn(thread, bitness, &ownResponder)) return undetermined;
+    DWORD serial = NewSerial();
+    // The fence: a send from another process can return before the responder has run there; a
+    // second send to the same window returns only after it, and so after its post.
+    bool answered = SendToTarget(target, ProbeMessage(), (WPARAM)answers, (LPARAM)serial) &&
+                    SendToTarget(target, WM_NULL, 0, 0);
+    if (!answered) {
+        NoteNoAnswer(target);
+        return undetermined;
+    }
+    return TakeAnswer(answers, serial);
 }
 
 } // namespace
 
 UINT QuerySubclassed(HWND target, bool targetAnswers) {
-    DWORD process = 0;
-    DWORD thread = GetWindowThreadProcessId(target, &process);
-    LetGoOfFinishedProbes(targetAnswers ? thread : 0);
-    // A process of unknown bitness is not probed: a hook of the wrong bitness would never answer
-    // and would slow every message its thread is sent.
-    Bitness bitness = BitnessOf(target);
-    LONG answer = undetermined;
-    KernelHandle owner;
-    DWORD_PTR slot = 0;
-    if (targetAnswers && thread && bitness != Bitness::Unknown) {
-        // Opened first: a slot is placed only where it can be released whatever the window does.
-        owner = OpenForRelease(target);
-        if (owner) slot = PlaceSlot(target, bitness);
-    }
-    // Nothing answers on a thread without the responder: its slot is not sent.
-    HookHandle ownResponder;
-    if (slot && !ResponderOn(thread, bitness, &ownResponder)) {
-        RemoteFreeIn(owner.get(), slot);
-        slot = 0;
-    }
-    if (slot) {
-        // The fence: a send from another process can return before the responder has run there;
-        // a second send to the same window returns only after it.
-        bool answered = SendToTarget(target, ProbeMessage(), 0, (LPARAM)slot) &&
-                        SendToTarget(target, WM_NULL, 0, 0);
-        if (answered) {
-            LONG read = undetermined;
-            if (RemoteRead(target, slot, &read, sizeof read)) answer = read;
-            RemoteFreeIn(owner.get(), slot);
-        } else {
-            unfinished.push_back({target, thread, process, std::move(owner), slot});
-            NoteNoAnswer(target);
-        }
-    }
-    return CheckStateFor(answer);
-}
-
-void ReleaseUnfinishedProbes() {
-    for (UnfinishedProbe& probe : unfinished)
-        if (!ProcessEnded(probe.owner.get())) RemoteFreeIn(probe.owner.get(), probe.slot);
-    unfinished.clear();
+    return CheckStateFor(Probe(target, targetAnswers));
 }

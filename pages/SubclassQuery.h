@@ -4,11 +4,7 @@
 #include <windows.h>
 
 // Takes the target's answer and gives the state of the Inside page's check box for it:
-// BST_CHECKED subclassed, BST_UNCHECKED not, BST_INDETERMINATE when no answer could be had (no slot,
-// no responder, no answer in time). A target that has just failed to answer is not probed: it
+// BST_CHECKED subclassed, BST_UNCHECKED not, BST_INDETERMINATE when no answer could be had (no
+// responder, no answer in time). A target that has just failed to answer is not probed: it
 // would only cost the refresh another timeout.
 UINT QuerySubclassed(HWND target, bool targetAnswers);
-
-// Releases the slots of probes that never finished, at exit once no thread carries the responder
-// any more: no slot of Tvix's is left behind in another process.
-void ReleaseUnfinishedProbes();

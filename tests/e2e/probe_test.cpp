@@ -1,7 +1,8 @@
 // The subclass probe end to end: the responder inside the fixture's process, Tvix's "Window is
-// subclassed" check box and the slot it places, hostile senders, targets that answer late or not
+// subclassed" check box and the answer posted back to it, hostile senders, targets that answer late or not
 // at all, and application classes that never see a probe.
 #include "res/resource.h"
+#include "tests/e2e/NestedProbeCase.h"
 #include "tests/fixture/BitnessProtocol.h"
 #include "tests/fixture/ProbeProtocol.h"
 #include "tests/support/BoundedSend.h"
@@ -46,12 +47,6 @@ std::set<DWORD_PTR> NewSlots(HANDLE process, const std::set<DWORD_PTR>& before) 
     return added;
 }
 
-LONG SlotValue(HANDLE process, DWORD_PTR slot) {
-    LONG value = 12345;
-    ReadRemote(process, slot, &value, sizeof value);
-    return value;
-}
-
 // ---- The responder, probed by the driver with the responder set on the fixture's thread --------
 
 class ResponderTest : public ::testing::Test {
@@ -84,14 +79,13 @@ const ExpectedAnswer expectedAnswers[] = {
     {ProbeLongName, -1, "class name cut to 127 characters names no class"},
 };
 
-TEST_F(ResponderTest, AnswersOneZeroOrMinusOneWhateverTheSlotHeld) {
-    HANDLE process = fixture.Process().Handle();
+TEST_F(ResponderTest, AnswersOneZeroOrMinusOneEachTimeItIsAsked) {
     for (const ExpectedAnswer& e : expectedAnswers) {
         SCOPED_TRACE(e.what);
-        for (LONG initial : {-1L, 0L, 1L}) {
-            SCOPED_TRACE(initial);
+        for (int time = 0; time < 3; ++time) {
+            SCOPED_TRACE(time);
             LONG answer = 99;
-            ASSERT_TRUE(ProbeFromDriver(process, Target(e.role), initial, &answer));
+            ASSERT_TRUE(ProbeFromDriver(Target(e.role), &answer));
             EXPECT_EQ(e.answer, answer);
         }
     }
@@ -102,7 +96,6 @@ TEST_F(ResponderTest, AnswersOneZeroOrMinusOneWhateverTheSlotHeld) {
 }
 
 TEST_F(ResponderTest, ProbeWindowsNeverShowAndNoneRemainsAfterManyProbes) {
-    HANDLE process = fixture.Process().Handle();
     DWORD thread = ThreadOf(Target(ProbePlain));
     std::set<HWND> before = AsSet(AllThreadWindows(thread));
     for (const ExpectedAnswer& e : expectedAnswers)
@@ -113,7 +106,7 @@ TEST_F(ResponderTest, ProbeWindowsNeverShowAndNoneRemainsAfterManyProbes) {
     for (int round = 0; round < rounds; ++round) {
         for (const ExpectedAnswer& e : expectedAnswers) {
             LONG answer = 99;
-            ASSERT_TRUE(ProbeFromDriver(process, Target(e.role), 0, &answer));
+            ASSERT_TRUE(ProbeFromDriver(Target(e.role), &answer));
             ASSERT_EQ(e.answer, answer) << e.what;
             if (e.answer != -1) ++probesMade;
         }
@@ -228,8 +221,8 @@ TEST_F(TvixProbeTest, ProcessThatCannotBeOpenedIsNotProbedAndShowsUndetermined) 
 }
 
 // Tvix run from a copy whose hook library is renamed once Tvix has loaded it: no process started
-// afterwards can map the library, so nothing answers there, and the slot keeps the "undetermined"
-// it was placed with. The hook cannot report the mouse from
+// afterwards can map the library, so nothing answers there, and no answer comes back: the box
+// shows "undetermined". The hook cannot report the mouse from
 // such a process either; the driver posts the report instead, as 64-bit Windows would have the
 // 32-bit hook post it from Tvix's own thread.
 class UnmappedLibraryTest : public TvixProbeTest {
@@ -283,20 +276,23 @@ TEST_F(UnmappedLibraryTest, TargetWithoutTheLibraryShowsUndetermined) {
     EXPECT_TRUE(WaitFor([&] { return NewSlots(process, before).empty(); }, 2000));
 }
 
-TEST_F(TvixProbeTest, HostileSlotAddressesGetNoWriteAndNoProbeWindow) {
+// A sender names the window that takes the answer and a serial, nothing else: whatever it passes,
+// the responder writes nothing into the target's memory, and without a window to answer to it
+// makes no probe window either. The addresses a responder that took lParam for a slot would have
+// written through go as serials: pages of the target's own holding 0 and 1 among them.
+TEST_F(TvixProbeTest, HostileSendersGetNoWriteWhateverTheyPass) {
     ASSERT_TRUE(windows.Start("probe_windows"));
     ASSERT_TRUE(StartTvix());
     HANDLE process = windows.Process().Handle();
-    HWND target = windows.Window(ProbeSubclassed); // a write would put 1 there
+    HWND target = windows.Window(ProbeSubclassed); // an answer there is 1
 
-    // Tvix probes the target, which puts the responder on its thread; a genuine slot is then
-    // answered there, so the checks below are the responder's own.
+    // Tvix probes the target, which puts the responder on its thread, so the checks below are the
+    // responder's own.
     ASSERT_TRUE(spy.Report(target));
     ASSERT_TRUE(spy.WaitForBox(BST_CHECKED));
     LONG answer = 0;
-    ASSERT_TRUE(ProbeFromDriver(process, target, 0, &answer));
+    ASSERT_TRUE(ProbeFromDriver(target, &answer));
     ASSERT_EQ(1, answer);
-    LONG probesBefore = windows.Count(ProbesCreated);
     LONG arrivalsBefore = windows.Count(ProbeArrivals + ProbeSubclassed);
 
     struct Hostile {
@@ -308,7 +304,7 @@ TEST_F(TvixProbeTest, HostileSlotAddressesGetNoWriteAndNoProbeWindow) {
     const Hostile cases[] = {
         {"null", 0, 0},
         {"0x10", 0x10, 0},
-        {"unmapped", at(MemUnmapped), 0},
+        {"freed memory", at(MemUnmapped), 0},
         {"reserved, not committed", at(MemReserved), 0},
         {"read-only page", at(MemReadOnly), 4},
         {"code", at(MemCode), 4},
@@ -317,34 +313,52 @@ TEST_F(TvixProbeTest, HostileSlotAddressesGetNoWriteAndNoProbeWindow) {
         {"base of the process heap", at(MemHeapBase), 4},
         {"stack", at(MemStack), 4},
         {"2 bytes before the end of a region", at(MemRegionEnd), 2},
-        {"a value no sender leaves in its slot", at(MemOddValue), 4},
+        {"a page holding 7", at(MemOddValue), 4},
         {"base of a wider read-write allocation", at(MemWideAlloc), 4},
+        {"a page of the target's own holding 0", at(MemZeroPage), 4},
+        {"a page of the target's own holding 1", at(MemOnePage), 4},
     };
-    for (const Hostile& h : cases) {
-        SCOPED_TRACE(h.what);
-        if (h.address > 0x10) ASSERT_NE(0u, h.address);
-        MEMORY_BASIC_INFORMATION infoBefore = QueryRemote(process, h.address);
-        BYTE bytesBefore[4] = {}, bytesAfter[4] = {};
-        if (h.size) ASSERT_TRUE(ReadRemote(process, h.address, bytesBefore, h.size));
+    // Sent with no window to answer to, with one that is gone, and with the driver's own.
+    const struct {
+        const char* what;
+        HWND answerTo;
+        bool answered;
+    } senders[] = {
+        {"no answer window", 0, false},
+        {"a window that is gone", VanishedWindow(), false},
+        {"the driver's window", DriverAnswerWindow(), true},
+    };
+    LONG sent = 0;
+    for (const auto& sender : senders) {
+        SCOPED_TRACE(sender.what);
+        LONG probesBefore = windows.Count(ProbesCreated);
+        for (const Hostile& h : cases) {
+            SCOPED_TRACE(h.what);
+            if (h.address > 0x10) ASSERT_NE(0u, h.address);
+            MEMORY_BASIC_INFORMATION infoBefore = QueryRemote(process, h.address);
+            BYTE bytesBefore[4] = {}, bytesAfter[4] = {};
+            if (h.size) ASSERT_TRUE(ReadRemote(process, h.address, bytesBefore, h.size));
 
-        EXPECT_TRUE(SendProbe(target, (LPARAM)h.address));
+            EXPECT_TRUE(SendProbe(target, (WPARAM)sender.answerTo, (LPARAM)h.address));
+            ++sent;
 
-        ASSERT_TRUE(windows.Process().Running());
-        MEMORY_BASIC_INFORMATION infoAfter = QueryRemote(process, h.address);
-        EXPECT_EQ(infoBefore.State, infoAfter.State);
-        EXPECT_EQ(infoBefore.Protect, infoAfter.Protect); // a touched guard page loses PAGE_GUARD
-        if (h.size) {
-            ASSERT_TRUE(ReadRemote(process, h.address, bytesAfter, h.size));
-            EXPECT_EQ(0, std::memcmp(bytesBefore, bytesAfter, h.size));
+            ASSERT_TRUE(windows.Process().Running());
+            MEMORY_BASIC_INFORMATION infoAfter = QueryRemote(process, h.address);
+            EXPECT_EQ(infoBefore.State, infoAfter.State);
+            EXPECT_EQ(infoBefore.Protect, infoAfter.Protect); // a touched guard page loses it
+            if (h.size) {
+                ASSERT_TRUE(ReadRemote(process, h.address, bytesAfter, h.size));
+                EXPECT_EQ(0, std::memcmp(bytesBefore, bytesAfter, h.size));
+            }
+            // The answer comes as a message, whatever the serial.
+            LONG posted = TakePostedAnswer((DWORD)h.address);
+            EXPECT_EQ(sender.answered ? 1 : noPostedAnswer, posted);
         }
+        LONG made = windows.Count(ProbesCreated) - probesBefore;
+        EXPECT_EQ(sender.answered ? (LONG)(sizeof cases / sizeof cases[0]) : 0, made);
     }
-    LONG hostileCount = (LONG)(sizeof cases / sizeof cases[0]);
-    EXPECT_EQ(arrivalsBefore + hostileCount, windows.Count(ProbeArrivals + ProbeSubclassed));
-    EXPECT_EQ(probesBefore, windows.Count(ProbesCreated));
-
-    // And the fixture still answers a genuine slot.
-    ASSERT_TRUE(ProbeFromDriver(process, target, -1, &answer));
-    EXPECT_EQ(1, answer);
+    EXPECT_EQ(arrivalsBefore + sent, windows.Count(ProbeArrivals + ProbeSubclassed));
+    EXPECT_EQ(0, windows.Count(ProbesShown));
 }
 
 // ---- Which threads carry the responder -------------------------------------------------------
@@ -355,13 +369,11 @@ TEST_F(TvixProbeTest, HostileSlotAddressesGetNoWriteAndNoProbeWindow) {
 TEST_F(TvixProbeTest, AThreadGetsTheResponderOnceAndLosesItWhenTvixExits) {
     ASSERT_TRUE(windows.Start("probe_windows"));
     ASSERT_TRUE(StartTvix());
-    HANDLE process = windows.Process().Handle();
     HWND subclassed = windows.Window(ProbeSubclassed), plain = windows.Window(ProbePlain);
     ASSERT_TRUE(spy.Report(subclassed));
     ASSERT_TRUE(spy.WaitForBox(BST_CHECKED));
     ASSERT_TRUE(windows.Command(ProbeWatchOrder));
 
-    // Each probe's slot starts at -1, so a slot answered already shows.
     const int rounds = 5;
     for (int round = 0; round < rounds; ++round) {
         ASSERT_TRUE(spy.Report(plain));
@@ -377,7 +389,7 @@ TEST_F(TvixProbeTest, AThreadGetsTheResponderOnceAndLosesItWhenTvixExits) {
         InstalledResponder later;
         ASSERT_TRUE(later.Install(ThreadOf(plain)));
         LONG answer = 7;
-        ASSERT_TRUE(ProbeFromDriver(process, plain, 1, &answer));
+        ASSERT_TRUE(ProbeFromDriver(plain, &answer));
         EXPECT_EQ(0, answer);
         EXPECT_EQ(1, windows.Count(ProbesAnsweredFirst));
     }
@@ -385,13 +397,13 @@ TEST_F(TvixProbeTest, AThreadGetsTheResponderOnceAndLosesItWhenTvixExits) {
     ASSERT_TRUE(tvix.ExitWithButton());
     LONG watched = windows.Count(ProbesWatched);
     LONG answer = 7;
-    ASSERT_TRUE(ProbeFromDriver(process, subclassed, 0, &answer));
+    ASSERT_TRUE(ProbeFromDriver(subclassed, &answer));
     EXPECT_EQ(watched + 1, windows.Count(ProbesWatched)) << "the probe reached the thread";
-    EXPECT_EQ(0, answer) << "a responder of Tvix's is still set";
+    EXPECT_EQ(noPostedAnswer, answer) << "a responder of Tvix's is still set";
 }
 
 // A process that Tvix never probed carries no responder of Tvix's, though the mouse has mapped
-// the hook library into it: a genuine slot sent there gets no answer.
+// the hook library into it: a genuine probe sent there gets no answer.
 TEST_F(TvixProbeTest, AProcessTvixNeverProbedCarriesNoResponder) {
     Fixture other; // nothing locked: only never probed
     ASSERT_TRUE(other.Start("probe_locked"));
@@ -407,16 +419,16 @@ TEST_F(TvixProbeTest, AProcessTvixNeverProbedCarriesNoResponder) {
     ASSERT_TRUE(WaitFor([&] { return other.Command(ProbeHookModule) != 0; }));
 
     LONG answer = 7;
-    ASSERT_TRUE(ProbeFromDriver(other.Process().Handle(), unprobed, 0, &answer));
+    ASSERT_TRUE(ProbeFromDriver(unprobed, &answer));
     EXPECT_EQ(1, other.Count(ProbeArrivals + ProbeSubclassed)) << "only the driver's probe came";
-    EXPECT_EQ(0, answer);
+    EXPECT_EQ(noPostedAnswer, answer);
     EXPECT_EQ(HandleText(windows.Window(ProbeSubclassed)), spy.Handle());
 }
 
 // The two targets below are reported to Tvix by posted notifications while the mouse rests: a
 // mouse message that the sleeping thread picks up late would make a fresh refresh of its own.
 
-TEST_F(TvixProbeTest, ProbeThatSleepsPastTheTimeoutKeepsItsSlotAndItsLateAnswerIsNotTaken) {
+TEST_F(TvixProbeTest, ProbeThatSleepsPastTheTimeoutPlacesNothingAndItsLateAnswerIsNotTaken) {
     ASSERT_TRUE(windows.Start("probe_windows"));
     ASSERT_TRUE(StartTvix());
     HANDLE process = windows.Process().Handle();
@@ -433,37 +445,33 @@ TEST_F(TvixProbeTest, ProbeThatSleepsPastTheTimeoutKeepsItsSlotAndItsLateAnswerI
     EXPECT_TRUE(Answers(tvix.Dialog(), 200));
     EXPECT_EQ(BST_INDETERMINATE, spy.Box());
 
-    // The slot of the unfinished send stays, and the responder writes into it when it wakes.
-    std::set<DWORD_PTR> left;
-    ASSERT_TRUE(WaitFor([&] { return !(left = NewSlots(process, before)).empty(); }, 1000));
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            for (DWORD_PTR slot : left)
-                if (SlotValue(process, slot) == 1) return true;
-            return false;
-        },
-        longerThanTheTimeoutMs + 2000));
-
-    // The late answer is never taken: a refresh that cannot probe shows none.
+    // Once awake, the responder posts its late answer (1); Tvix placed nothing in the target for
+    // it, and takes it for no later probe: a refresh that cannot probe shows none.
+    ASSERT_TRUE(WaitFor([&] { return Answers(sleepy, 50); }, longerThanTheTimeoutMs + 2000));
     ASSERT_TRUE(spy.Report(VanishedWindow()));
     EXPECT_EQ(BST_INDETERMINATE, spy.Box());
-    for (DWORD_PTR slot : left)
-        EXPECT_EQ((DWORD)MEM_COMMIT, QueryRemote(process, slot).State);
+    ASSERT_TRUE(spy.Report(windows.Window(ProbePlain)));
+    EXPECT_TRUE(spy.WaitForBox(BST_UNCHECKED));
 
-    // Awake and unarmed, the same target answers at once, and the slot it has finished with goes.
+    // Awake and unarmed, the same target answers at once.
     ASSERT_TRUE(spy.Report(sleepy));
     EXPECT_TRUE(spy.WaitForBox(BST_CHECKED));
-    for (DWORD_PTR slot : left)
-        EXPECT_EQ((DWORD)MEM_FREE, QueryRemote(process, slot).State);
     EXPECT_TRUE(NewSlots(process, before).empty());
+    EXPECT_TRUE(windows.Process().Running());
 }
 
-// ---- Slots that a probe could not take back at once -------------------------------------------
+TEST_F(TvixProbeTest, ProbeWaitingOnAnotherThreadPastTheTimeoutLeavesNothingBehind) {
+    ASSERT_TRUE(windows.Start("bitness"));
+    ASSERT_TRUE(StartTvix());
+    ExpectNestedProbeLeavesNothingAndItsLateAnswerIsNotTaken(windows, spy);
+}
 
-// Each case leaves Tvix a slot it cannot release right after its probe; in the end none of them
-// may stay in the target's process.
+// ---- Probes that could not finish at once -------------------------------------------------------
 
-TEST_F(TvixProbeTest, TargetDestroyedByItsOwnProbeLeavesNoSlot) {
+// Each case leaves a probe unfinished or its window gone; none of them may leave anything of
+// Tvix's in the target's process.
+
+TEST_F(TvixProbeTest, TargetDestroyedByItsOwnProbeLeavesNothing) {
     ASSERT_TRUE(StartAndAnswer("probe_windows", ProbePlain, BST_UNCHECKED));
 
     HWND doomed = (HWND)windows.Command(ProbeMakeSelfDestroying);
@@ -476,23 +484,26 @@ TEST_F(TvixProbeTest, TargetDestroyedByItsOwnProbeLeavesNoSlot) {
     EXPECT_TRUE(WaitFor([&] { return NewSlots(process, before).empty(); }, 2000));
 }
 
-TEST_F(TvixProbeTest, UnfinishedProbeWhoseWindowIsDestroyedLeavesNoSlot) {
+TEST_F(TvixProbeTest, UnfinishedProbeWhoseWindowIsDestroyedLeavesNothing) {
     ASSERT_TRUE(StartAndAnswer("probe_windows", ProbePlain, BST_UNCHECKED));
 
+    // Asked for before it sleeps: the fixture answers for its windows on the thread that sleeps.
+    HWND sleepy = windows.Window(ProbeSleepy);
     ASSERT_TRUE(windows.Command(ProbeArmSleep, longerThanTheTimeoutMs));
-    ASSERT_TRUE(spy.Report(windows.Window(ProbeSleepy)));
+    ASSERT_TRUE(spy.Report(sleepy));
     ASSERT_TRUE(spy.Report(0));
-    ASSERT_TRUE(WaitFor([&] { return !NewSlots(process, before).empty(); }, 1000));
+    ASSERT_TRUE(WaitFor([&] { return !Answers(sleepy, 50); }, 1000));
+    EXPECT_TRUE(NewSlots(process, before).empty()) << "memory placed for a pending probe";
 
     // Destroyed once its thread wakes, before Tvix has asked that thread anything again; the next
-    // refresh, of no window at all, lets go of the slot.
+    // refresh, of no window at all, finds nothing of Tvix's there.
     ASSERT_TRUE(windows.Command(ProbeDestroy, ProbeSleepy));
     ASSERT_TRUE(spy.Report(VanishedWindow()));
     EXPECT_TRUE(WaitFor([&] { return NewSlots(process, before).empty(); }, 2000));
     EXPECT_EQ(BST_INDETERMINATE, spy.Box());
 }
 
-TEST_F(TvixProbeTest, ProbesUnfinishedOnManyThreadsAtOnceAllLeaveNoSlot) {
+TEST_F(TvixProbeTest, ProbesUnfinishedOnManyThreadsAtOnceLeaveNothing) {
     ASSERT_TRUE(StartAndAnswer("probe_threads", ProbeThreadWindow, BST_CHECKED));
     std::vector<HWND> targets;
     for (int i = 0; i < probeThreadCount; ++i)
@@ -516,9 +527,9 @@ TEST_F(TvixProbeTest, ProbesUnfinishedOnManyThreadsAtOnceAllLeaveNoSlot) {
         ASSERT_TRUE(spy.Report(0));
     }
     ASSERT_EQ(everyThread, windows.Command(ProbeThreadsAsleep));
-    EXPECT_EQ((size_t)probeThreadCount, NewSlots(process, before).size());
+    EXPECT_TRUE(NewSlots(process, before).empty()) << "memory placed for pending probes";
 
-    // Every thread awake again answers its next probe, and no slot of the sleeping ones is left.
+    // Every thread awake again answers its next probe, and nothing of the sleeping ones is left.
     ASSERT_TRUE(WaitFor(
         [&] {
             return std::all_of(targets.begin(), targets.end(),
@@ -531,7 +542,7 @@ TEST_F(TvixProbeTest, ProbesUnfinishedOnManyThreadsAtOnceAllLeaveNoSlot) {
     EXPECT_TRUE(NewSlots(process, before).empty());
 }
 
-TEST_F(TvixProbeTest, TvixExitingWhileAProbeIsUnfinishedLeavesNoSlot) {
+TEST_F(TvixProbeTest, TvixExitingWhileAProbeIsUnfinishedLeavesNothing) {
     ASSERT_TRUE(StartAndAnswer("probe_windows", ProbePlain, BST_UNCHECKED));
     HWND sleepy = windows.Window(ProbeSleepy);
 
@@ -539,17 +550,18 @@ TEST_F(TvixProbeTest, TvixExitingWhileAProbeIsUnfinishedLeavesNoSlot) {
     ASSERT_TRUE(windows.Command(ProbeArmSleep, sleepMs));
     ASSERT_TRUE(spy.Report(sleepy));
     ASSERT_TRUE(spy.Report(0));
-    ASSERT_TRUE(WaitFor([&] { return !NewSlots(process, before).empty(); }, 1000));
+    ASSERT_TRUE(WaitFor([&] { return !Answers(sleepy, 50); }, 1000));
+    EXPECT_TRUE(NewSlots(process, before).empty()) << "memory placed for a pending probe";
     ASSERT_FALSE(Answers(sleepy, 50)) << "the target woke before Tvix exited";
 
     ASSERT_TRUE(tvix.Close());
-    // Awake, the thread finishes the probe with no responder left and no slot to write into.
+    // Awake, the thread finishes the probe with no responder left, and nothing to write into.
     ASSERT_TRUE(WaitFor([&] { return Answers(sleepy, 50); }, sleepMs + 2000));
     EXPECT_TRUE(NewSlots(process, before).empty());
     EXPECT_TRUE(windows.Process().Running());
 }
 
-// A target that does not even answer for its text gets no probe: no slot is placed in its
+// A target that does not even answer for its text gets no probe: nothing is placed in its
 // process however often it is refreshed, and the box shows no answer, not the previous one.
 TEST_F(TvixProbeTest, TargetThatStopsAnsweringIsNotProbedAndShowsUndetermined) {
     ASSERT_TRUE(windows.Start("probe_windows"));

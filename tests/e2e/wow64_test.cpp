@@ -3,6 +3,7 @@
 // and are written whole, threads Tvix never looked at pay nothing, the companion ends with Tvix,
 // and without the companion 64-bit windows show as undetermined.
 #include "res/resource.h"
+#include "tests/e2e/NestedProbeCase.h"
 #include "tests/fixture/BitnessProtocol.h"
 #include "tests/support/BoundedSend.h"
 #include "tests/support/ChildProcess.h"
@@ -171,7 +172,7 @@ TEST_F(Wow64Test, EveryWindowOfBothBitnessesAnswersInItsOwnCharacterSet) {
     }
 }
 
-TEST_F(Wow64Test, ManyProbesLeaveNoProbeWindowAndNoSlotInEitherProcess) {
+TEST_F(Wow64Test, ManyProbesLeaveNoProbeWindowAndNoPageInEitherProcess) {
     ASSERT_NO_FATAL_FAILURE(StartTvix());
     ProbeSpy spy(tvix.Dialog());
     // Reported as the mouse hook reports them, with the mouse at rest: every report is a probe.
@@ -193,11 +194,14 @@ TEST_F(Wow64Test, ManyProbesLeaveNoProbeWindowAndNoSlotInEitherProcess) {
     }
 }
 
-// The 64-bit responder takes a 32-bit sender's address from its low 32 bits, and writes nothing
-// that is not a genuine slot: the checks run on a thread that carries it (Tvix had it set there).
-TEST_F(Wow64Test, The64BitResponderWritesOnlyIntoGenuineSlots) {
+// The 64-bit responder writes nothing into its process, whatever a sender passes: the addresses
+// an old responder took for slots (pages holding 0 below 2 GB, between 2 and 4 GB, above 4 GB and
+// at the low half of that one's address) go as serials, and its answer comes back posted to the
+// driver's window with the serial's 32 bits, also one whose top bit a 64-bit receiver sees
+// sign-extended. The checks run on a thread that carries it (Tvix had it set there).
+TEST_F(Wow64Test, The64BitResponderWritesNothingAndPostsItsAnswer) {
     ASSERT_NO_FATAL_FAILURE(StartTvix());
-    HWND target = wide.Window(EditWSub); // an answer would be 1
+    HWND target = wide.Window(EditWSub); // its answer is 1
     auto at = [&](int kind) { return (DWORD)wide.Command(Address, kind); };
     struct Hostile {
         const char* what;
@@ -212,35 +216,36 @@ TEST_F(Wow64Test, The64BitResponderWritesOnlyIntoGenuineSlots) {
         {"PAGE_GUARD page", at(MemGuard), 0},
         {"inside a heap block", at(MemHeapBlock), MemHeapBlock},
         {"base of a wider allocation", at(MemWide), MemWide},
-        {"a value no sender leaves in its slot", at(MemOddValue), MemOddValue},
+        {"a page holding 7", at(MemOddValue), MemOddValue},
         {"read-only page above 2 GB, sign-extended", at(MemHighReadOnly), MemHighReadOnly},
+        {"a page holding 0 below 2 GB", at(MemLowSlot), MemLowSlot},
+        {"a page holding 0 above 2 GB, sign-extended", at(MemHighSlot), MemHighSlot},
+        {"the low half of a page above 4 GB", at(MemAbove4G), MemAbove4G},
+        {"a page at that low half", at(MemAlias), MemAlias},
     };
+    ASSERT_GE(at(MemHighSlot), 0x80000000u);
     for (const Hostile& h : cases) {
         SCOPED_TRACE(h.what);
         if (h.address > 0x10) ASSERT_NE(0u, h.address);
         LRESULT before = h.kind ? wide.Command(ReadMemory, h.kind) : 0;
-        EXPECT_TRUE(SendProbe(target, (LPARAM)h.address));
-        ASSERT_TRUE(wide.Process().Running());
-        if (h.kind) EXPECT_EQ(before, wide.Command(ReadMemory, h.kind));
+        for (HWND answerTo : {(HWND)0, DriverAnswerWindow()}) {
+            EXPECT_TRUE(SendProbe(target, (WPARAM)answerTo, (LPARAM)h.address));
+            ASSERT_TRUE(wide.Process().Running());
+            if (h.kind) EXPECT_EQ(before, wide.Command(ReadMemory, h.kind));
+            EXPECT_EQ(answerTo ? 1 : noPostedAnswer, TakePostedAnswer(h.address));
+        }
     }
-    // A slot above 4 GB, sent from the 64-bit process itself, is nobody's; nor is the slot its
-    // low 32 bits name.
+    // Sent from the 64-bit process itself with a whole 64-bit address above 4 GB: nothing there.
     ASSERT_NE(0u, at(MemAbove4G));
     ASSERT_TRUE(wide.Command(ProbeFromHere, MemAbove4G << 8 | EditWSub));
     EXPECT_EQ(0, wide.Command(ReadMemory, MemAbove4G));
     EXPECT_EQ(0, wide.Command(ReadMemory, MemAlias));
+}
 
-    // Genuine slots are answered: one below 2 GB, and one above it whose address reaches the
-    // 64-bit thread sign-extended.
-    ASSERT_GE(at(MemHighSlot), 0x80000000u);
-    for (int kind : {MemLowSlot, MemHighSlot}) {
-        SCOPED_TRACE(kind);
-        ASSERT_EQ(0, wide.Command(ReadMemory, kind));
-        EXPECT_TRUE(SendProbe(target, (LPARAM)at(kind)));
-        EXPECT_EQ(1, wide.Command(ReadMemory, kind));
-    }
-    ASSERT_TRUE(wide.Command(ProbeFromHere, MemAlias << 8 | EditWSub));
-    EXPECT_EQ(1, wide.Command(ReadMemory, MemAlias)) << "the same thread answers its own sends";
+TEST_F(Wow64Test, A64BitProbeWaitingOnAnotherThreadPastTheTimeoutLeavesNothingBehind) {
+    ASSERT_NO_FATAL_FAILURE(StartTvix());
+    ProbeSpy spy(tvix.Dialog());
+    ExpectNestedProbeLeavesNothingAndItsLateAnswerIsNotTaken(wide, spy);
 }
 
 // ---- 64-bit values -------------------------------------------------------------------------

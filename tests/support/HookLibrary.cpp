@@ -31,21 +31,32 @@ InstalledResponder::~InstalledResponder() {
     if (library_) FreeLibrary(library_);
 }
 
-bool SendProbe(HWND window, LPARAM slot, UINT timeoutMs) {
-    return SendBounded(window, ProbeMessage(), 0, slot, timeoutMs) != noAnswer &&
+HWND DriverAnswerWindow() {
+    static const HWND window = CreateWindowExW(0, L"Static", 0, 0, 0, 0, 0, 0, HWND_MESSAGE, 0,
+                                               GetModuleHandleW(0), 0);
+    return window;
+}
+
+bool SendProbe(HWND window, WPARAM answerTo, LPARAM serial, UINT timeoutMs) {
+    return SendBounded(window, ProbeMessage(), answerTo, serial, timeoutMs) != noAnswer &&
            Answers(window, timeoutMs);
 }
 
-bool ProbeFromDriver(HANDLE process, HWND window, LONG initial, LONG* answer) {
-    void* slot = VirtualAllocEx(process, 0, sizeof initial, MEM_COMMIT, PAGE_READWRITE);
-    if (!slot) return false;
-    SIZE_T moved = 0;
-    bool done = WriteProcessMemory(process, slot, &initial, sizeof initial, &moved) &&
-                moved == sizeof initial && SendProbe(window, (LPARAM)slot) &&
-                ReadProcessMemory(process, slot, answer, sizeof *answer, &moved) &&
-                moved == sizeof *answer;
-    VirtualFreeEx(process, slot, 0, MEM_RELEASE);
-    return done;
+LONG TakePostedAnswer(DWORD serial) {
+    const UINT answerMessage = RegisterWindowMessageA("TvixProbeAnswer");
+    LONG answer = noPostedAnswer;
+    MSG message;
+    while (PeekMessageW(&message, DriverAnswerWindow(), answerMessage, answerMessage, PM_REMOVE))
+        if ((DWORD)message.wParam == serial) answer = (LONG)message.lParam;
+    return answer;
+}
+
+bool ProbeFromDriver(HWND window, LONG* answer) {
+    static DWORD serial = GetTickCount();
+    ++serial;
+    if (!SendProbe(window, (WPARAM)DriverAnswerWindow(), (LPARAM)serial)) return false;
+    *answer = TakePostedAnswer(serial);
+    return true;
 }
 
 void PostHookNotify(HWND dialog, HWND window, UINT mouseMessage) {

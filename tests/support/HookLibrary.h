@@ -25,12 +25,20 @@ class InstalledResponder {
     HookHandle hook_; // removed before the library is unloaded
 };
 
-// Sends the probe with this lParam and then the WM_NULL fence, both bounded; true when both
-// completed, so whatever the responder does for this probe is done.
-bool SendProbe(HWND window, LPARAM slot, UINT timeoutMs = 2000);
-// The sender's side done by the driver: a slot holding `initial` placed with VirtualAllocEx in the
-// window's process, the probe and the fence, the read-back and the release.
-bool ProbeFromDriver(HANDLE process, HWND window, LONG initial, LONG* answer);
+// A message-only window of the driver's own thread that takes the answers the responder posts.
+HWND DriverAnswerWindow();
+// What ProbeFromDriver gives when no answer was posted for its probe.
+constexpr LONG noPostedAnswer = 99;
+
+// Sends the probe (wParam the window to answer to, lParam the serial) and then the WM_NULL fence,
+// both bounded; true when both completed, so whatever the responder does for this probe is done.
+bool SendProbe(HWND window, WPARAM answerTo, LPARAM serial, UINT timeoutMs = 2000);
+// The answer posted to the driver's window for this serial (dropping any other there), or
+// noPostedAnswer.
+LONG TakePostedAnswer(DWORD serial);
+// The sender's side done by the driver: the probe naming the driver's window and a fresh serial,
+// the fence, and the answer posted for that serial (noPostedAnswer when none came).
+bool ProbeFromDriver(HWND window, LONG* answer);
 
 // Posts what the mouse hook posts for a mouse message over `window` (0: over no window).
 void PostHookNotify(HWND dialog, HWND window, UINT mouseMessage = WM_MOUSEMOVE);

@@ -7,6 +7,7 @@
 #include "tests/fixture/PagesProtocol.h"
 #include "tests/fixture/PanelProtocol.h"
 #include "tests/support/FixtureDriver.h"
+#include "tests/support/HookLibrary.h"
 #include "tests/support/RemoteMemory.h"
 #include "tests/support/TvixTexts.h"
 #include "tests/support/Waiting.h"
@@ -201,7 +202,7 @@ LRESULT CALLBACK HearAnswerProc(HWND window, UINT message, WPARAM wParam, LPARAM
 }
 
 // A window whose thread has stopped pumping: the first refresh asks it for its text once, waits
-// out the timeout and sends no probe; later refreshes ask it nothing and place no slot; the box
+// out the timeout and sends no probe; later refreshes ask it nothing and place nothing; the box
 // shows no answer rather than the previous target's. Once the thread answers again the program
 // hears of it, and one more refresh shows the window's text.
 TEST_F(WindowInfoRefreshTest, ATargetThatDoesNotAnswerIsAskedOnceAndNotProbed) {
@@ -279,13 +280,11 @@ TEST_F(WindowInfoRefreshTest, AProbedThreadCarriesTheResponderOnceAndThisThreadO
     EXPECT_EQ((UINT)BST_UNCHECKED, PageCheck(inside, IDC_SUBCLASSED))
         << "answered during the probe";
     EXPECT_EQ(1, ResponderThreadCount());
-    // After the probe nothing answers here: a genuine slot keeps what it holds.
-    LONG* slot = (LONG*)VirtualAlloc(0, sizeof(LONG), MEM_COMMIT, PAGE_READWRITE);
-    ASSERT_TRUE(slot);
-    *slot = 1;
-    SendMessageA(own, RegisterWindowMessageA(TVIX_GETWNDPROC_NAME), 0, (LPARAM)slot);
-    EXPECT_EQ(1, *slot);
-    VirtualFree(slot, 0, MEM_RELEASE);
+    // After the probe nothing answers here: a genuine probe gets no answer posted.
+    const DWORD serial = 0x5eed;
+    SendMessageA(own, RegisterWindowMessageA(TVIX_GETWNDPROC_NAME), (WPARAM)DriverAnswerWindow(),
+                 serial);
+    EXPECT_EQ(noPostedAnswer, TakePostedAnswer(serial));
     DestroyWindow(own);
 
     other.End();
