@@ -44,6 +44,16 @@ bool CompanionLink::WriteUserData(HWND window, unsigned long long value) {
     return Send(request);
 }
 
+bool CompanionLink::SetRecorder(DWORD thread) {
+    CompanionRequest request = {CompanionSetRecorder, 0, thread, 0, 0, 0};
+    return Send(request);
+}
+
+void CompanionLink::RemoveRecorder(DWORD thread) {
+    CompanionRequest request = {CompanionRemoveRecorder, 0, thread, 0, 0, 0};
+    Send(request);
+}
+
 void CompanionLink::Quit() {
     CompanionRequest request = {CompanionQuit, 0, 0, 0, 0, 0};
     Send(request);

@@ -1,7 +1,8 @@
 // One message log: offering the shared memory to the recorder, taking its records, letting go.
 #include "MessageLog.h"
-#include "hook/TvixHook.h"
+#include "RecorderHooks.h"
 #include "win32/Bitness.h"
+#include "win32/Random.h"
 
 namespace {
 
@@ -18,25 +19,12 @@ UINT DetachMessage() {
     return message;
 }
 
-HMODULE HookLibrary() {
-    HMODULE module = 0;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                           GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       (LPCSTR)&InstallHooks, &module);
-    return module;
-}
-
-HOOKPROC Export(const char* name) {
-    // Through void*: a procedure's address is looked up untyped.
-    return (HOOKPROC)(void*)GetProcAddress(HookLibrary(), name);
-}
-
-// Names a log among others; not a secret (the memory is what only Tvix and the target hold).
+// Names a log among the others on its thread; a sender that guesses it can only end that log.
 unsigned int NewCookie() {
     static unsigned int counter = 0;
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return (unsigned int)now.QuadPart ^ (GetCurrentProcessId() << 16) ^ (++counter * 0x9e3779b9u);
+    unsigned int cookie = 0;
+    if (!RandomBytes(&cookie, sizeof cookie)) cookie = GetTickCount() ^ (++counter << 20);
+    return cookie;
 }
 
 // Waits, pumping nothing, until the condition holds or the time is up.
@@ -72,7 +60,7 @@ LogOpening MessageLog::Open(HWND window, MessageLogScope scope, unsigned int cap
     DWORD thread = GetWindowThreadProcessId(window, &process);
     if (!thread) return LogOpening::NoWindow;
     if (process == GetCurrentProcessId()) return LogOpening::OwnProcess;
-    if (BitnessOf(window) == Bitness::Bits64) return LogOpening::OtherBitness;
+    Bitness bitness = BitnessOf(window);
 
     KernelHandle target(OpenProcess(PROCESS_DUP_HANDLE, FALSE, process));
     threadWatch_.reset(OpenThread(SYNCHRONIZE, FALSE, thread));
@@ -115,13 +103,10 @@ LogOpening MessageLog::Open(HWND window, MessageLogScope scope, unsigned int cap
         Fail();
         return LogOpening::NoAccess;
     }
-    HMODULE library = HookLibrary();
-    sentHook_.reset(SetWindowsHookExW(WH_CALLWNDPROCRET, Export(TVIX_RECORD_SENT_EXPORT), library,
-                                      thread));
-    postedHook_.reset(SetWindowsHookExW(WH_GETMESSAGE, Export(TVIX_RECORD_POSTED_EXPORT), library,
-                                        thread));
     LogOpening failure = LogOpening::Opened;
-    if (!sentHook_ || !postedHook_) failure = LogOpening::NoHook;
+    holdsRecorder_ = HoldRecorder(thread, bitness);
+    if (!holdsRecorder_)
+        failure = bitness == Bitness::Bits64 ? LogOpening::NoCompanion : LogOpening::NoHook;
 
     LARGE_INTEGER now, frequency;
     QueryPerformanceFrequency(&frequency);
@@ -148,8 +133,8 @@ LogOpening MessageLog::Open(HWND window, MessageLogScope scope, unsigned int cap
 }
 
 void MessageLog::Fail() {
-    sentHook_.reset();
-    postedHook_.reset();
+    if (holdsRecorder_) LetGoOfRecorder(thread_);
+    holdsRecorder_ = false;
     header_ = nullptr;
     ring_ = nullptr;
     view_.reset();

@@ -11,7 +11,7 @@ enum class LogOpening {
     Opened,
     NoWindow,       // the window is gone
     OwnProcess,     // a window of Tvix itself, whose own messages the log would feed
-    OtherBitness,   // a 64-bit window, with no companion to set the recorder there
+    NoCompanion,    // a 64-bit window, with no companion to set the recorder there
     NoAccess,       // the target's process cannot be given the log's memory
     NoHook,         // the recorder's hooks could not be set on the thread
     NoAnswer,       // the recorder did not take the log in time
@@ -59,8 +59,7 @@ class MessageLog {
     MappedView view_;
     KernelHandle section_;
     KernelHandle threadWatch_;
-    HookHandle sentHook_;
-    HookHandle postedHook_;
+    bool holdsRecorder_ = false;
     MessageLogHeader* header_ = nullptr;
     const MessageLogRecord* ring_ = nullptr;
     HWND window_ = 0;

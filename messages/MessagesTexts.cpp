@@ -73,7 +73,7 @@ const wchar_t* OpeningText(DWORD language, LogOpening opening) {
     case LogOpening::OwnProcess:
         return MessagesText(language, L"Tvix does not log its own windows.",
                             L"Собственные окна Tvix не записываются.");
-    case LogOpening::OtherBitness:
+    case LogOpening::NoCompanion:
         return MessagesText(language, L"A 64-bit window needs the 64-bit companion.",
                             L"Для 64-разрядного окна нужен 64-разрядный помощник.");
     case LogOpening::NoAccess:

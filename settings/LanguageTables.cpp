@@ -94,7 +94,6 @@ const LabelText mainLabels[] = {
     {LabelOwner::MainDialog, IDC_PANEL, "&Panel", "Па&нель"},
     {LabelOwner::MainDialog, IDC_OPTIONS, "&Options", "Оп&ции"},
     {LabelOwner::MainDialog, IDC_EXIT, "&Exit", "В&ыход"},
-    {LabelOwner::MainDialog, IDC_SHOW_MESSAGES, "&Messages", "&Сообщения"},
     {LabelOwner::MainDialog, IDC_MINIMIZE, "Minimize", "Свернуть"},
     {LabelOwner::MainDialog, IDC_MAXIMIZE, "Maximize", "Расширить"},
     {LabelOwner::MainDialog, IDC_RESTORE, "Restore", "Восстановить"},
@@ -103,6 +102,7 @@ const LabelText mainLabels[] = {
     {LabelOwner::MainDialog, IDC_CLOSE_MENU, "Close(menu)", "Зак-ть(меню)"},
     {LabelOwner::MainDialog, IDC_ENABLE, "Enable", "Выключить"},
     {LabelOwner::MainDialog, IDC_VISIBLE, "Visible", "Скрыть"},
+    {LabelOwner::MainDialog, IDC_SHOW_MESSAGES, "&Messages", "&Сообщения"},
 };
 const int mainLabelCount = sizeof mainLabels / sizeof mainLabels[0];
 

@@ -23,6 +23,12 @@ bool ThreadHooks::Cover(DWORD thread) {
     return true;
 }
 
+void ThreadHooks::Uncover(DWORD thread) {
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                                  [&](const Entry& e) { return e.thread == thread; }),
+                   entries_.end());
+}
+
 void ThreadHooks::DropEnded() {
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
                                   [](const Entry& e) {

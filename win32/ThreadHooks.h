@@ -18,6 +18,8 @@ class ThreadHooks {
     // that cannot be watched gets no hook: its identifier could come back for another thread.
     bool Cover(DWORD thread);
     bool Covers(DWORD thread) const;
+    // Removes the thread's hook, if it carries one.
+    void Uncover(DWORD thread);
     // Removes the hooks of the threads that have ended.
     void DropEnded();
     // Removes every hook.

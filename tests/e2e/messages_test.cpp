@@ -259,3 +259,147 @@ TEST_F(MessagesTest, SeveralLogsAtOnceEachKeepTheirOwnWindow) {
 }
 
 } // namespace
+
+// ---- Hostile senders of the recorder's messages ------------------------------------------------
+
+// A section of the driver's own, shaped like a log's memory of `bytes`, offered to the fixture's
+// window: what a program that can give the target a handle might send.
+struct CraftedSection {
+    KernelHandle section;
+    MappedView view;
+    MessageLogHeader* header = nullptr;
+
+    bool Make(DWORD bytes, unsigned int capacity, HWND window, unsigned int cookie,
+              MessageLogScope scope = LogScopeThread) {
+        section.reset(CreateFileMappingW(INVALID_HANDLE_VALUE, 0, PAGE_READWRITE, 0, bytes, 0));
+        if (!section) return false;
+        view.reset(MapViewOfFile(section.get(), FILE_MAP_WRITE, 0, 0, 0));
+        if (!view) return false;
+        unsigned char* bytesAt = (unsigned char*)view.get();
+        for (DWORD i = 0; i < bytes; ++i)
+            bytesAt[i] = 0xA5;
+        header = (MessageLogHeader*)view.get();
+        MessageLogHeader offer = {};
+        offer.magic = messageLogMagic;
+        offer.version = messageLogVersion;
+        offer.headerSize = sizeof(MessageLogHeader);
+        offer.recordSize = sizeof(MessageLogRecord);
+        offer.capacity = capacity;
+        offer.scope = scope;
+        offer.thread = GetWindowThreadProcessId(window, 0);
+        offer.cookie = cookie;
+        offer.window = (unsigned long long)(ULONG_PTR)window;
+        offer.tvixProcess = GetCurrentProcessId();
+        offer.state = LogOffered;
+        *header = offer;
+        return true;
+    }
+    // True when nothing after the first `used` bytes was written.
+    bool IntactAfter(size_t used, size_t bytes) const {
+        const unsigned char* bytesAt = (const unsigned char*)view.get();
+        for (size_t i = used; i < bytes; ++i)
+            if (bytesAt[i] != 0xA5) return false;
+        return true;
+    }
+};
+
+UINT AttachMessage() {
+    return RegisterWindowMessageA(TVIX_LOG_ATTACH_NAME);
+}
+
+UINT DetachMessage() {
+    return RegisterWindowMessageA(TVIX_LOG_DETACH_NAME);
+}
+
+HANDLE GiveHandle(HANDLE process, HANDLE handle) {
+    HANDLE there = 0;
+    DuplicateHandle(GetCurrentProcess(), handle, process, &there, FILE_MAP_READ | FILE_MAP_WRITE,
+                    FALSE, 0);
+    return there;
+}
+
+TEST_F(MessagesTest, HostileAttachesAndDetachesNeitherWriteOutsideABufferNorStopTheLog) {
+    HWND messages = OpenOn(main);
+    ASSERT_TRUE(messages);
+    ASSERT_EQ(1, Views());
+    HANDLE process = fixture.Process().Handle();
+    const WPARAM ownSection = (WPARAM)fixture.Command(MessagesOwnSection);
+    ASSERT_TRUE(ownSection);
+
+    // A ring that claims far more records than its section holds.
+    CraftedSection oversized;
+    ASSERT_TRUE(oversized.Make(8192, messageLogMaxCapacity, main, 0x5151));
+    // A ring of the fixture's own thread whose offer names another window.
+    CraftedSection elsewhere;
+    ASSERT_TRUE(elsewhere.Make(4096, 4, other, 0x5252));
+
+    struct Hostile {
+        const char* what;
+        WPARAM handle;
+        LPARAM cookie;
+    } hostiles[] = {
+        {"a handle value that names nothing there", 0x7ff0, 0},
+        {"a handle of the driver's own, not given to the fixture", (WPARAM)oversized.section.get(),
+         0x5151},
+        {"the fixture's own section", ownSection, 0},
+        {"a ring larger than its section", (WPARAM)GiveHandle(process, oversized.section.get()),
+         0x5151},
+        {"an offer for another window", (WPARAM)GiveHandle(process, elsewhere.section.get()),
+         0x5252},
+        {"an offer with a wrong cookie", (WPARAM)GiveHandle(process, elsewhere.section.get()), 1},
+    };
+    for (const Hostile& h : hostiles) {
+        SCOPED_TRACE(h.what);
+        SendBounded(main, AttachMessage(), h.handle, h.cookie);
+        ASSERT_TRUE(Answers(main));
+        EXPECT_EQ(1, Views()) << "nothing more is mapped in the fixture";
+        EXPECT_EQ(1, fixture.Command(MessagesOwnSectionIntact));
+        EXPECT_EQ((LONG)LogOffered, oversized.header->state);
+        EXPECT_EQ((LONG)LogOffered, elsewhere.header->state);
+    }
+    EXPECT_TRUE(oversized.IntactAfter(sizeof(MessageLogHeader), 8192));
+    EXPECT_TRUE(elsewhere.IntactAfter(sizeof(MessageLogHeader), 4096));
+    // Detaches with cookies other than the log's end nothing.
+    for (LPARAM cookie : {0L, 1L, 0x5151L, -1L})
+        SendBounded(main, DetachMessage(), 0, cookie);
+    ParkCursor();
+    CopyAllLines(messages);
+    ClearLines(messages);
+    fixture.Command(MessagesRunSequence);
+    std::vector<CopiedLine> lines = CopyAllLines(messages, IsEndMarker);
+    EXPECT_LT(FindLine(lines, 0, "Sent", "WM_SETTEXT"), lines.size()) << "the log goes on";
+    EXPECT_EQ(std::string::npos, MessagesStatus(messages).find("ended"));
+}
+
+TEST_F(MessagesTest, ARingWhoseReaderLiesIsWrittenOnlyWithinItselfAndCountsWhatItDrops) {
+    HWND messages = OpenOn(main);
+    ASSERT_TRUE(messages);
+    HANDLE process = fixture.Process().Handle();
+    const unsigned int capacity = 4;
+    const size_t used = sizeof(MessageLogHeader) + capacity * sizeof(MessageLogRecord);
+    struct Reader {
+        const char* what;
+        LONG read;
+    } readers[] = {
+        {"a reader that took nothing", 0},
+        {"a reader far ahead of the writer", (LONG)0x80000000},
+        {"a reader one behind the start", -1},
+    };
+    for (const Reader& r : readers) {
+        SCOPED_TRACE(r.what);
+        CraftedSection ring;
+        ASSERT_TRUE(ring.Make(4096, capacity, main, 0x6161, LogScopeWindow));
+        ring.header->read = r.read;
+        SendBounded(main, AttachMessage(), (WPARAM)GiveHandle(process, ring.section.get()), 0x6161);
+        ASSERT_TRUE(WaitFor([&] { return ring.header->state == LogAttached; }));
+        EXPECT_EQ(2, Views());
+        const int sent = 50;
+        ASSERT_EQ(sent, fixture.Command(MessagesSendMany, sent));
+        EXPECT_TRUE(ring.IntactAfter(used, 4096)) << "nothing past the ring";
+        // Each message either written or counted as lost.
+        EXPECT_EQ(sent, ring.header->written + ring.header->lost);
+        SendBounded(main, DetachMessage(), 0, 0x6161);
+        ASSERT_TRUE(WaitFor([&] { return ring.header->state == LogReleased; }));
+        EXPECT_EQ(1, Views());
+    }
+}

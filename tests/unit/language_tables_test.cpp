@@ -65,6 +65,7 @@ const Expected mainExpected[] = {
     {IDC_CLOSE_MENU, "Close(menu)", L"Зак-ть(меню)"},
     {IDC_ENABLE, "Enable", L"Выключить"},
     {IDC_VISIBLE, "Visible", L"Скрыть"},
+    {IDC_SHOW_MESSAGES, "&Messages", L"&Сообщения"},
 };
 
 const Expected optionsExpected[] = {
