@@ -116,14 +116,25 @@ void Attach(HWND window, WPARAM handleValue, LPARAM cookie) {
     InterlockedExchange(&slot->live, 2);
 }
 
+bool TvixEnded(const LogSlot& log) {
+    return WaitForSingleObject(log.tvix, 0) == WAIT_OBJECT_0;
+}
+
 bool IsOwn(const LogSlot& log, DWORD thread) {
     return log.live == 2 && log.thread == thread;
 }
 
+// Any detach also lets go of the thread's logs whose Tvix has ended: the companion sends one when
+// it ends after a Tvix that was killed, before it takes the recorder's hooks off.
 void Detach(LPARAM cookie) {
     DWORD thread = GetCurrentThreadId();
-    for (LogSlot& log : logs)
-        if (IsOwn(log, thread) && log.cookie == (unsigned int)cookie) Release(log, LogEndDetached);
+    for (LogSlot& log : logs) {
+        if (!IsOwn(log, thread)) continue;
+        if (log.cookie == (unsigned int)cookie)
+            Release(log, LogEndDetached);
+        else if (TvixEnded(log))
+            Release(log, LogEndTvixEnded);
+    }
 }
 
 bool InScope(LogSlot& log, HWND window) {
@@ -161,7 +172,7 @@ void Write(LogSlot& log, unsigned int kind, HWND window, UINT message, WPARAM wP
     }
     if (++log.sinceCheck >= tvixCheckPeriod) {
         log.sinceCheck = 0;
-        if (WaitForSingleObject(log.tvix, 0) == WAIT_OBJECT_0) Release(log, LogEndTvixEnded);
+        if (TvixEnded(log)) Release(log, LogEndTvixEnded);
     }
 }
 

@@ -61,6 +61,7 @@ LogOpening MessageLog::Open(HWND window, MessageLogScope scope, unsigned int cap
     if (!thread) return LogOpening::NoWindow;
     if (process == GetCurrentProcessId()) return LogOpening::OwnProcess;
     Bitness bitness = BitnessOf(window);
+    wide_ = bitness == Bitness::Bits64;
 
     KernelHandle target(OpenProcess(PROCESS_DUP_HANDLE, FALSE, process));
     threadWatch_.reset(OpenThread(SYNCHRONIZE, FALSE, thread));

@@ -48,6 +48,8 @@ class MessageLog {
     // Why the recorder let go (MessageLogEnd); LogEndNone while it records.
     unsigned int EndReason() const { return endReason_; }
     HWND Window() const { return window_; }
+    // The log is of a 64-bit thread, whose words are 64 bits wide.
+    bool Wide() const { return wide_; }
     DWORD Thread() const { return thread_; }
     // Asks the recorder to let go, then takes the hooks off the thread.
     void Close();
@@ -60,6 +62,7 @@ class MessageLog {
     KernelHandle section_;
     KernelHandle threadWatch_;
     bool holdsRecorder_ = false;
+    bool wide_ = false;
     MessageLogHeader* header_ = nullptr;
     const MessageLogRecord* ring_ = nullptr;
     HWND window_ = 0;

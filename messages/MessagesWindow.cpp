@@ -80,6 +80,7 @@ void ShowCaption(MessagesWindow& w) {
 
 void OpenLog(MessagesWindow& w) {
     LogOpening opening = w.log.Open(w.target, w.scope);
+    w.wide = w.log.Wide();
     w.problem = OpeningText(w.language, opening);
     w.endShown = false;
     w.lostShown = 0;
@@ -336,6 +337,8 @@ void OnCommand(MessagesWindow& w, WORD id, WORD code) {
         SetDlgItemTextW(w.dialog, IDC_MSG_PAUSE, PauseText(w.language, w.paused));
         break;
     case IDC_MSG_CLEAR:
+        // What the recorder has written so far goes too.
+        Drain(w);
         w.lines.Clear();
         ShowLineCount(w, false);
         break;

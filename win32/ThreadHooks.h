@@ -25,6 +25,7 @@ class ThreadHooks {
     // Removes every hook.
     void Clear();
     int Count() const { return (int)entries_.size(); }
+    std::vector<DWORD> Threads() const;
 
   private:
     struct Entry {

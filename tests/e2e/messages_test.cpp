@@ -5,6 +5,7 @@
 // recorder's messages cannot make it write outside a buffer.
 #include "hook/MessageLogShared.h"
 #include "res/resource.h"
+#include "tests/e2e/MessagesSequence.h"
 #include "tests/fixture/MessagesProtocol.h"
 #include "tests/support/BoundedSend.h"
 #include "tests/support/FixtureDriver.h"
@@ -22,30 +23,6 @@
 using namespace tvixtest;
 
 namespace {
-
-std::string Hex(unsigned long long value) {
-    char text[24];
-    wsprintfA(text, "0x%08X", (DWORD)value);
-    return text;
-}
-
-std::string Offset(const char* base, unsigned int n) {
-    return std::string(base) + "+" + std::to_string(n);
-}
-
-struct Expected {
-    HWND window;
-    const char* kind;
-    std::string message;
-    unsigned long long wParam, lParam;
-    std::string result; // "" for a posted message
-};
-
-enum Column { Time, Window, Kind, Message, WParam, LParam, Result, Parameters };
-
-bool IsEndMarker(const CopiedLine& line) {
-    return line.size() > Message && line[Message] == Offset("WM_APP", messagesEndOffset);
-}
 
 class MessagesTest : public ::testing::Test {
   protected:
@@ -109,65 +86,15 @@ TEST_F(MessagesTest, EachScopeShowsTheKnownSequenceInOrderAndNothingElse) {
         ClearLines(messages);
         const unsigned long long text = (unsigned long long)fixture.Command(MessagesRunSequence);
 
-        std::vector<Expected> expected;
-        expected.push_back({main, "Sent", MESSAGES_REGISTERED_NAME, messagesRegisteredWParam,
-                            messagesRegisteredLParam, "0x00001234"});
-        for (unsigned int n = 1; n <= messagesUserCount; ++n)
-            expected.push_back({main, "Sent", Offset("WM_USER", n), n, n * 0x100,
-                                Hex(n * 10)});
-        expected.push_back({main, "Sent", "WM_SETTEXT", 0, text, "0x00000001"});
-        if (c.child)
-            expected.push_back({child, "Sent", Offset("WM_USER", messagesChildOffset), 0, 0,
-                                "0x00000000"});
-        if (c.thread) {
-            expected.push_back({other, "Sent", Offset("WM_USER", messagesOtherOffset), 0, 0,
-                                "0x00000000"});
-            // The driver's own command to the fixture's control window.
-            expected.push_back({0, "Sent", "WM_APP+4", MessagesRunSequence, 0, ""});
-        }
-        for (unsigned int n = 1; n <= messagesAppCount; ++n)
-            expected.push_back({main, "Posted", Offset("WM_APP", n), n, 0, ""});
-        expected.push_back({main, "Posted", Offset("WM_APP", messagesEndOffset), 0, 0, ""});
-
+        std::vector<Expected> expected =
+            ExpectedSequence(c.scope, SequenceWindows{main, child, other}, text, false);
         std::vector<CopiedLine> lines = CopyAllLines(messages, IsEndMarker);
-        size_t end = 0;
-        while (end < lines.size() && !IsEndMarker(lines[end]))
-            ++end;
-        ASSERT_LT(end, lines.size()) << "the end marker never came";
-        ASSERT_EQ(expected.size(), end + 1);
-        long long previous = -1;
-        for (size_t i = 0; i <= end; ++i) {
-            const CopiedLine& line = lines[i];
-            const Expected& e = expected[i];
-            SCOPED_TRACE(e.message);
-            ASSERT_EQ(8u, line.size());
-            if (e.window) EXPECT_EQ(Hex((ULONG_PTR)e.window), line[Window]);
-            EXPECT_EQ(e.kind, line[Kind]);
-            EXPECT_EQ(e.message, line[Message]);
-            EXPECT_EQ(Hex(e.wParam), line[WParam]);
-            EXPECT_EQ(Hex(e.lParam), line[LParam]);
-            // The driver's command answers with the address; see ResultsOfOtherProcessesSendsShown.
-            if (e.window)
-                EXPECT_EQ(e.result, line[Result]);
-            else if (ResultsOfOtherProcessesSendsShown())
-                EXPECT_EQ(Hex(text), line[Result]);
-            long long micros = std::stoll(line[Time]);
-            EXPECT_LE(previous, micros) << "times go forward";
-            previous = micros;
-        }
+        ExpectSequence(lines, expected, false);
+        if (HasFatalFailure()) return;
         EXPECT_EQ("text at " + Hex(text), lines[messagesUserCount + 1][Parameters]);
     }
     CloseMessages(messages);
     EXPECT_TRUE(WaitFor([&] { return Views() == 0; })) << "the target keeps none of the log";
-}
-
-size_t FindLine(const std::vector<CopiedLine>& lines, size_t from, const char* kind,
-                const char* message, const std::string& wParam = "") {
-    for (size_t i = from; i < lines.size(); ++i)
-        if (lines[i].size() == 8 && lines[i][Kind] == kind && lines[i][Message] == message &&
-            (wParam.empty() || lines[i][WParam] == wParam))
-            return i;
-    return lines.size();
 }
 
 TEST_F(MessagesTest, RealMouseAndKeyInputShowWithTheirPositionsAndCodes) {
