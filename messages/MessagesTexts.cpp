@@ -66,6 +66,12 @@ std::wstring LostText(DWORD language, unsigned long long count) {
     return std::wstring(number) + L" messages lost";
 }
 
+std::wstring PausedText(DWORD language, unsigned long long count) {
+    std::wstring number = std::to_wstring(count);
+    if (language == 1) return L"Не показано на паузе: " + number;
+    return number + L" not shown while paused";
+}
+
 const wchar_t* OpeningText(DWORD language, LogOpening opening) {
     switch (opening) {
     case LogOpening::Opened: return L"";

@@ -22,6 +22,8 @@ const wchar_t* PauseText(DWORD language, bool paused);
 const wchar_t* KindText(DWORD language, int lineKind);
 // "N messages lost".
 std::wstring LostText(DWORD language, unsigned long long count);
+// "N not shown (paused)".
+std::wstring PausedText(DWORD language, unsigned long long count);
 // Why a log could not be opened, or why it ended.
 const wchar_t* OpeningText(DWORD language, LogOpening opening);
 const wchar_t* EndText(DWORD language, unsigned int endReason);

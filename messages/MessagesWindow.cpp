@@ -34,6 +34,7 @@ struct MessagesWindow {
     bool wide = false;
     bool endShown = false;
     unsigned int lostShown = 0;
+    unsigned long long unshown = 0; // records taken while paused
     long long lastMicros = 0;
     std::wstring problem;
     std::map<unsigned long long, ControlKind> kinds;
@@ -66,6 +67,7 @@ void ShowStatus(MessagesWindow& w) {
     std::wstring text = Hex32((ULONG_PTR)w.target) + L" · " + ScopeName(w.language, w.scope);
     text += L" · " + std::to_wstring(w.lines.Shown()) + L"/" + std::to_wstring(w.lines.Kept());
     text += L" · " + LostText(w.language, w.log.Lost());
+    if (w.unshown) text += L" · " + PausedText(w.language, w.unshown);
     if (!w.problem.empty()) text += L" · " + w.problem;
     SetDlgItemTextW(w.dialog, IDC_MSG_STATUS, text.c_str());
 }
@@ -104,7 +106,10 @@ void Drain(MessagesWindow& w) {
     size_t before = w.lines.Kept();
     for (const TakenRecord& r : w.taken) {
         w.lastMicros = r.micros;
-        if (w.paused) continue;
+        if (w.paused) {
+            ++w.unshown;
+            continue;
+        }
         LogLine line = {r.kind == LogSent ? LineKind::Sent : LineKind::Posted,
                         KindOfWindow(w, r.window),
                         r.message,
@@ -126,7 +131,8 @@ void Drain(MessagesWindow& w) {
         w.problem = EndText(w.language, w.log.EndReason());
         w.log.Close();
     }
-    if (w.lines.Kept() != before || !w.taken.empty() || !going) ShowLineCount(w, Following(w));
+    if (w.lines.Kept() != before || !going) ShowLineCount(w, Following(w));
+    else if (!w.taken.empty()) ShowStatus(w);
 }
 
 void Layout(MessagesWindow& w) {
