@@ -161,12 +161,17 @@ void Label(MessagesWindow& w) {
     ShowCaption(w);
 }
 
+// Widths in dialog units, so that they grow with the font at any DPI; a 64-bit thread's words
+// take 16 digits.
 void AddColumns(MessagesWindow& w) {
-    static const int widths[logColumnCount] = {80, 80, 60, 160, 90, 90, 90, 260};
+    const int word = w.wide ? 100 : 60;
+    const int widths[logColumnCount] = {54, 54, 40, 110, word, word, word, 180};
     for (int c = 0; c < logColumnCount; ++c) {
+        RECT units = {0, 0, widths[c], 0};
+        MapDialogRect(w.dialog, &units);
         LVCOLUMNW column = {};
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
-        column.cx = widths[c];
+        column.cx = units.right;
         column.pszText = (LPWSTR)ColumnTitle(w.language, c);
         column.iSubItem = c;
         SendMessageW(w.list, LVM_INSERTCOLUMNW, c, (LPARAM)&column);
@@ -208,7 +213,6 @@ void OnInitDialog(HWND dialog, MessagesWindow* w) {
     w->dialog = dialog;
     w->list = GetDlgItem(dialog, IDC_MSG_LIST);
     ListView_SetExtendedListViewStyle(w->list, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
-    AddColumns(*w);
     Label(*w);
     CheckDlgButton(dialog, IDC_MSG_FOLLOW, BST_CHECKED);
     for (int g = 0; g < messageGroupCount; ++g)
@@ -218,6 +222,7 @@ void OnInitDialog(HWND dialog, MessagesWindow* w) {
     CascadeFromOthers(dialog);
     Layout(*w);
     OpenLog(*w);
+    AddColumns(*w);
     ShowStatus(*w);
     SetTimer(dialog, drainTimer, drainPeriodMs, 0);
 }

@@ -8,11 +8,14 @@
 #include "tests/e2e/MessagesSequence.h"
 #include "tests/fixture/MessagesProtocol.h"
 #include "tests/support/BoundedSend.h"
+#include "tests/support/ControlInput.h"
 #include "tests/support/FixtureDriver.h"
 #include "tests/support/Keyboard.h"
 #include "tests/support/MessagesDriver.h"
 #include "tests/support/Mouse.h"
 #include "tests/support/PagesDriver.h"
+#include "tests/support/RemoteControls.h"
+#include "tests/support/SettingsKey.h"
 #include "tests/support/TvixDriver.h"
 #include "tests/support/Waiting.h"
 #include "tests/support/WindowQueries.h"
@@ -329,4 +332,158 @@ TEST_F(MessagesTest, ARingWhoseReaderLiesIsWrittenOnlyWithinItselfAndCountsWhatI
         ASSERT_TRUE(WaitFor([&] { return ring.header->state == LogReleased; }));
         EXPECT_EQ(1, Views());
     }
+}
+
+// ---- The controls ---------------------------------------------------------------------------
+
+namespace {
+
+size_t Count(const std::vector<CopiedLine>& lines, const std::string& message) {
+    size_t count = 0;
+    for (const CopiedLine& line : lines)
+        if (line.size() > Message && line[Message] == message) ++count;
+    return count;
+}
+
+void Press(HWND messages, int id) {
+    ASSERT_TRUE(PressButton(FindDescendant(messages, id)));
+}
+
+} // namespace
+
+TEST_F(MessagesTest, GroupsAndHiddenMessagesFilterWhatIsShownAndShowAllBringsItBack) {
+    HWND messages = OpenOn(main);
+    ASSERT_TRUE(messages);
+    ParkCursor();
+    CopyAllLines(messages);
+    ClearLines(messages);
+    fixture.Command(MessagesRunSequence);
+    std::vector<CopiedLine> all = CopyAllLines(messages, IsEndMarker);
+    ASSERT_EQ(1u, Count(all, "WM_SETTEXT"));
+    // Every line of the sequence is in the group Other: without it nothing of it shows.
+    Press(messages, IDC_MSG_OTHER);
+    EXPECT_TRUE(WaitFor(
+        [&] { return CheckState(FindDescendant(messages, IDC_MSG_OTHER)) == BST_UNCHECKED; }));
+    std::vector<CopiedLine> none = CopyAllLines(messages);
+    EXPECT_EQ(0u, Count(none, "WM_SETTEXT"));
+    EXPECT_EQ(0u, Count(none, MESSAGES_REGISTERED_NAME));
+    Press(messages, IDC_MSG_OTHER);
+    EXPECT_EQ(all.size(), CopyAllLines(messages).size());
+
+    // The line of WM_SETTEXT selected with the keyboard, then hidden.
+    HWND list = FindDescendant(messages, IDC_MSG_LIST);
+    ASSERT_TRUE(ClickToFocus(list));
+    PressKey(VK_HOME);
+    for (int i = 0; i < messagesUserCount + 1; ++i)
+        PressKey(VK_DOWN);
+    Press(messages, IDC_MSG_HIDE);
+    std::vector<CopiedLine> hidden = CopyAllLines(messages);
+    EXPECT_EQ(0u, Count(hidden, "WM_SETTEXT"));
+    EXPECT_EQ(all.size() - 1, hidden.size());
+    Press(messages, IDC_MSG_SHOW_ALL);
+    EXPECT_EQ(1u, Count(CopyAllLines(messages), "WM_SETTEXT"));
+}
+
+TEST_F(MessagesTest, PauseShowsNothingNewUntilResumedAndSaysHowMuchItLeftOut) {
+    HWND messages = OpenOn(main);
+    ASSERT_TRUE(messages);
+    ParkCursor();
+    CopyAllLines(messages);
+    ClearLines(messages);
+    Press(messages, IDC_MSG_PAUSE);
+    ASSERT_TRUE(WaitFor([&] { return WindowText(FindDescendant(messages, IDC_MSG_PAUSE)) == "&Resume"; }));
+    fixture.Command(MessagesRunSequence);
+    const size_t sequence = ExpectedSequence(LogScopeWindow, {main, child, other}, 0, false).size();
+    const std::string leftOut = std::to_string(sequence) + " not shown while paused";
+    EXPECT_TRUE(WaitFor([&] { return MessagesStatus(messages).find(leftOut) != std::string::npos; }))
+        << MessagesStatus(messages);
+    Press(messages, IDC_MSG_PAUSE);
+    ASSERT_TRUE(WaitFor([&] { return WindowText(FindDescendant(messages, IDC_MSG_PAUSE)) == "&Pause"; }));
+    fixture.Command(MessagesRunSequence);
+    std::vector<CopiedLine> lines = CopyAllLines(messages, IsEndMarker);
+    EXPECT_EQ(1u, Count(lines, MESSAGES_REGISTERED_NAME)) << "only the run after the resume";
+}
+
+TEST_F(MessagesTest, CtrlMInTheMainDialogOpensTheLogOfTheTarget) {
+    ASSERT_TRUE(SpyOn(tvix, main));
+    ClickSteadily(tvix.Control(IDC_HOOK));
+    ASSERT_TRUE(WaitForText(tvix, IDC_HOOK, "&Hook"));
+    ASSERT_TRUE(ClickToFocus(tvix.Control(IDC_WINDOW_TEXT)));
+    PressKeys({VK_CONTROL, 'M'});
+    std::vector<HWND> opened;
+    ASSERT_TRUE(WaitFor([&] {
+        opened = MessagesWindows(tvix.Id());
+        return opened.size() == 1;
+    }));
+    EXPECT_EQ("Messages: " + Hex((ULONG_PTR)main) + " TvixMessagesTarget", WindowText(opened[0]));
+}
+
+TEST_F(MessagesTest, SaveWritesTheLinesShownAsUtf8WithTheHeader) {
+    HWND messages = OpenOn(main);
+    ASSERT_TRUE(messages);
+    ParkCursor();
+    CopyAllLines(messages);
+    ClearLines(messages);
+    fixture.Command(MessagesRunSequence);
+    std::vector<CopiedLine> copied = CopyAllLines(messages, IsEndMarker);
+    char folder[MAX_PATH];
+    GetTempPathA(MAX_PATH, folder);
+    std::string path = std::string(folder) + "tvix-messages-save.txt";
+    DeleteFileA(path.c_str());
+    Press(messages, IDC_MSG_SAVE);
+    HWND box = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        box = FindProcessDialog(tvix.Id(), 0x47c); // the file name box of the save dialog
+        if (!box) box = FindProcessDialog(tvix.Id(), 0x480);
+        return box != 0;
+    }));
+    TypeCharacters(std::wstring(path.begin(), path.end()));
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(WaitFor([&] { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }));
+    std::string bytes;
+    ASSERT_TRUE(WaitFor([&] {
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, 0, OPEN_EXISTING, 0, 0);
+        if (file == INVALID_HANDLE_VALUE) return false;
+        char buffer[65536];
+        DWORD got = 0;
+        ReadFile(file, buffer, sizeof buffer, &got, 0);
+        CloseHandle(file);
+        bytes.assign(buffer, got);
+        return got > 3;
+    }));
+    ASSERT_EQ("\xEF\xBB\xBF", bytes.substr(0, 3));
+    EXPECT_EQ(3u, bytes.find("Time (µs)\tWindow\tType\tMessage", 3));
+    std::string registered;
+    for (const CopiedLine& line : copied)
+        if (line[Message] == MESSAGES_REGISTERED_NAME) {
+            for (size_t i = 0; i < line.size(); ++i)
+                registered += (i ? "\t" : "") + line[i];
+        }
+    EXPECT_NE(std::string::npos, bytes.find(registered + "\r\n"));
+    DeleteFileA(path.c_str());
+}
+
+TEST_F(MessagesTest, TheRussianWindowReadsInRussian) {
+    ASSERT_TRUE(tvix.Close());
+    std::vector<SettingValue> russian = FullSettings({Dword("Language", 1)});
+    ASSERT_TRUE(tvix.Start(&russian));
+    ASSERT_TRUE(SpyOn(tvix, main));
+    ClickSteadily(tvix.Control(IDC_HOOK));
+    ASSERT_TRUE(WaitForText(tvix, IDC_HOOK, "&Ловить"));
+    EXPECT_EQ("&Сообщения", tvix.Text(IDC_SHOW_MESSAGES));
+    HWND messages = OpenMessagesFromButton(tvix);
+    ASSERT_TRUE(messages);
+    EXPECT_EQ(0u, WindowText(messages).find("Сообщения: "));
+    EXPECT_EQ((CopiedLine{"Время (мкс)", "Окно", "Вид", "Сообщение", "wParam", "lParam",
+                          "Результат", "Параметры"}),
+              CopiedHeader(messages));
+    EXPECT_EQ("&Пауза", WindowText(FindDescendant(messages, IDC_MSG_PAUSE)));
+    ParkCursor();
+    ClearLines(messages);
+    fixture.Command(MessagesRunSequence);
+    std::vector<CopiedLine> lines = CopyAllLines(messages, IsEndMarker);
+    ASSERT_LE(2u, lines.size());
+    EXPECT_EQ("Послано", lines.front()[Kind]);
+    EXPECT_EQ("В очереди", lines[FindLine(lines, 0, "В очереди", Offset("WM_APP", 1))][Kind]);
+    EXPECT_EQ("Мышь", WindowText(FindDescendant(messages, IDC_MSG_MOUSE)));
 }
