@@ -2,12 +2,13 @@
 #include "MessageLog.h"
 #include "RecorderHooks.h"
 #include "win32/Bitness.h"
+#include "win32/BoundedCalls.h"
 #include "win32/Random.h"
 
 namespace {
 
-// How long the recorder may take to answer an attach or a detach.
-constexpr DWORD recorderAnswerMs = 1000;
+// How long the recorder may take to answer an attach or a detach: as long as any other target.
+constexpr DWORD recorderAnswerMs = targetTimeoutMs;
 
 UINT AttachMessage() {
     static const UINT message = RegisterWindowMessageA(TVIX_LOG_ATTACH_NAME);

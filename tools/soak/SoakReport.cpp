@@ -156,6 +156,8 @@ std::vector<Breach> SoakReport::Breaches() const {
             hard(Format("%d probe windows left in ", t.probeWindowsLeft) + t.name);
         if (t.slotPagesGained > 0)
             hard(Format("%d slot pages left in ", t.slotPagesGained) + t.name);
+        if (t.logViewsLeft > 0)
+            hard(Format("%d message log views left in ", t.logViewsLeft) + t.name);
     }
     for (const auto& [kind, clicks] : clicks_) {
         if (int slow = clicks.Over(clickLimitMs))
@@ -221,15 +223,16 @@ void SoakReport::Print(FILE* table, unsigned long long seed, double minutes,
     std::fprintf(table, "  %-34s %10d %10d %10d\n", "handles", t.start.handles, t.max.handles,
                  t.end.handles);
 
-    std::fprintf(table, "\n  %-34s %8s %6s %11s %13s\n", "target", "process", "alive", "slot pages",
-                 "probe windows");
+    std::fprintf(table, "\n  %-34s %8s %6s %11s %13s %10s\n", "target", "process", "alive",
+                 "slot pages", "probe windows", "log views");
     int alive = 0, lost = 0, slots = 0, probes = 0;
     for (const TargetRow& r : targets_) {
         std::string state = r.alive ? "yes" : r.meantToDie ? "ended" : "LOST";
-        std::fprintf(table, "  %-34s %8lu %6s %11s %13s\n", r.name.c_str(),
+        std::fprintf(table, "  %-34s %8lu %6s %11s %13s %10s\n", r.name.c_str(),
                      (unsigned long)r.processId, state.c_str(),
                      r.slotPagesGained < 0 ? "-" : Format("%d", r.slotPagesGained).c_str(),
-                     r.probeWindowsLeft < 0 ? "-" : Format("%d", r.probeWindowsLeft).c_str());
+                     r.probeWindowsLeft < 0 ? "-" : Format("%d", r.probeWindowsLeft).c_str(),
+                     r.logViewsLeft < 0 ? "-" : Format("%d", r.logViewsLeft).c_str());
         alive += r.alive;
         lost += !r.alive && !r.meantToDie;
         slots += std::max(0, r.slotPagesGained);
