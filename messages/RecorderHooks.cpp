@@ -19,16 +19,8 @@ struct Carrier {
 
 std::vector<Carrier> carriers;
 
-HMODULE HookLibrary() {
-    HMODULE module = 0;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                           GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       (LPCSTR)&InstallHooks, &module);
-    return module;
-}
-
 HHOOK SetOwnHook(int kind, const char* exportName, DWORD thread) {
-    HMODULE library = HookLibrary();
+    HMODULE library = TvixHookModule();
     // Through void*: a procedure's address is looked up untyped.
     HOOKPROC procedure = (HOOKPROC)(void*)GetProcAddress(library, exportName);
     return procedure ? SetWindowsHookExW(kind, procedure, library, thread) : 0;

@@ -54,6 +54,16 @@ class MessagesTest : public ::testing::Test {
 
     LRESULT Views() const { return fixture.Command(MessagesMappedViews) - baseViews; }
 
+    // The lines of one run of the sequence in a log cleared right before it. The activation that
+    // the copy's click brings comes before the clear.
+    std::vector<CopiedLine> FreshRun(HWND messages) {
+        ParkCursor();
+        CopyAllLines(messages);
+        ClearLines(messages);
+        fixture.Command(MessagesRunSequence);
+        return CopyAllLines(messages, IsEndMarker);
+    }
+
     Fixture fixture;
     Tvix tvix;
     HWND main = 0, child = 0, other = 0;
@@ -292,11 +302,7 @@ TEST_F(MessagesTest, HostileAttachesAndDetachesNeitherWriteOutsideABufferNorStop
     // Detaches with cookies other than the log's end nothing.
     for (LPARAM cookie : {0L, 1L, 0x5151L, -1L})
         SendBounded(main, DetachMessage(), 0, cookie);
-    ParkCursor();
-    CopyAllLines(messages);
-    ClearLines(messages);
-    fixture.Command(MessagesRunSequence);
-    std::vector<CopiedLine> lines = CopyAllLines(messages, IsEndMarker);
+    std::vector<CopiedLine> lines = FreshRun(messages);
     EXPECT_LT(FindLine(lines, 0, "Sent", "WM_SETTEXT"), lines.size()) << "the log goes on";
     EXPECT_EQ(std::string::npos, MessagesStatus(messages).find("ended"));
 }
@@ -354,11 +360,7 @@ void Press(HWND messages, int id) {
 TEST_F(MessagesTest, GroupsAndHiddenMessagesFilterWhatIsShownAndShowAllBringsItBack) {
     HWND messages = OpenOn(main);
     ASSERT_TRUE(messages);
-    ParkCursor();
-    CopyAllLines(messages);
-    ClearLines(messages);
-    fixture.Command(MessagesRunSequence);
-    std::vector<CopiedLine> all = CopyAllLines(messages, IsEndMarker);
+    std::vector<CopiedLine> all = FreshRun(messages);
     ASSERT_EQ(1u, Count(all, "WM_SETTEXT"));
     // Every line of the sequence is in the group Other: without it nothing of it shows.
     Press(messages, IDC_MSG_OTHER);
@@ -421,11 +423,7 @@ TEST_F(MessagesTest, CtrlMInTheMainDialogOpensTheLogOfTheTarget) {
 TEST_F(MessagesTest, SaveWritesTheLinesShownAsUtf8WithTheHeader) {
     HWND messages = OpenOn(main);
     ASSERT_TRUE(messages);
-    ParkCursor();
-    CopyAllLines(messages);
-    ClearLines(messages);
-    fixture.Command(MessagesRunSequence);
-    std::vector<CopiedLine> copied = CopyAllLines(messages, IsEndMarker);
+    std::vector<CopiedLine> copied = FreshRun(messages);
     char folder[MAX_PATH];
     GetTempPathA(MAX_PATH, folder);
     std::string path = std::string(folder) + "tvix-messages-save.txt";
