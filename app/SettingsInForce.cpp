@@ -30,6 +30,7 @@ Settings& ProgramSettings() {
 void ApplySettings(HWND mainDlg, HWND window) {
     RegisterSpyHotKey(mainDlg, settings.hotKey, SPY_HOTKEY_ID);
     SetNumberFormat(NumberFormatFor(settings.digitOut));
+    SetNoAnswerText(WideText(NoAnswerText(settings.language)).c_str());
     if (window != mainDlg) ApplyLanguageOptions(window, settings.language);
     const InfoPageHandles& pages = InfoPages();
     ApplyLanguageMain({mainDlg, pages.tab, pages.interfacePage, pages.insidePage, pages.classPage},

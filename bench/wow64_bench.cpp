@@ -10,6 +10,7 @@
 #include "companion/CompanionLink.h"
 #include "tests/fixture/BitnessProtocol.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/CompanionStarter.h"
 #include "tests/support/FixtureDriver.h"
 #include "tests/support/HookLibrary.h"
 #include "tests/support/Paths.h"
@@ -17,6 +18,7 @@
 #include "tests/support/TvixDriver.h"
 #include "tests/support/Waiting.h"
 #include "win32/Bitness.h"
+#include "win32/Random.h"
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -61,24 +63,18 @@ struct ReplacedHooks {
 
 CompanionLink link;
 UINT helloMessage;
+unsigned char secret[companionSecretSize];
 
 LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COPYDATA) return link.TakeReply((HWND)wParam, (const COPYDATASTRUCT*)lParam);
-    if (message == helloMessage) link.Connect(window, (HWND)wParam);
+    if (message == helloMessage) link.Connect(window, (HWND)wParam, secret);
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
 // Starts the companion as Tvix starts it, for the owner window; true once it has said hello.
 bool StartCompanion(HWND owner, ChildProcess* process) {
-    HANDLE self = 0;
-    DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &self,
-                    SYNCHRONIZE, TRUE, 0);
-    char arguments[96];
-    std::snprintf(arguments, sizeof arguments, "--owner %llx --parent %lx", WideWindowHandle(owner),
-                  (unsigned long)(ULONG_PTR)self);
-    bool started = process->Start(CompanionExePath(), arguments, true);
-    CloseHandle(self);
-    return started && WaitFor([] { return link.Connected(); }, 10000);
+    return RandomBytes(secret, sizeof secret) && StartCompanionFor(owner, secret, process) &&
+           WaitFor([] { return link.Connected(); }, 10000);
 }
 
 // The reads a refresh makes of a 32-bit window's four words, as the pages make them.

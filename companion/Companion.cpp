@@ -1,7 +1,9 @@
 // Starting, greeting and ending the 64-bit companion.
 #include "Companion.h"
 #include "win32/Bitness.h"
+#include "win32/HandedSecret.h"
 #include "win32/Handles.h"
+#include "win32/Random.h"
 #include <string>
 #include <vector>
 
@@ -10,6 +12,8 @@ namespace {
 CompanionLink link;
 KernelHandle companionProcess;
 DWORD companionId;
+// The channel's secret, handed to the companion Tvix started and to nobody else.
+unsigned char secret[companionSecretSize];
 
 std::wstring ProgramFolder() {
     wchar_t path[MAX_PATH];
@@ -38,8 +42,12 @@ bool StartCompanion(HWND dialog) {
                          SYNCHRONIZE, TRUE, 0))
         return false;
     KernelHandle inherited(self);
+    KernelHandle secretReader;
+    if (!RandomBytes(secret, sizeof secret) || !HandSecret(secret, sizeof secret, &secretReader))
+        return false;
     std::wstring command = L"\"" + exe + L"\" --owner " + Hex(WideWindowHandle(dialog)) +
-                           L" --parent " + Hex((ULONG_PTR)self);
+                           L" --parent " + Hex((ULONG_PTR)self) + L" --secret " +
+                           Hex((ULONG_PTR)secretReader.get());
     std::vector<wchar_t> line(command.begin(), command.end());
     line.push_back(0);
     STARTUPINFOW startup = {};
@@ -63,7 +71,7 @@ void TakeCompanionHello(HWND dialog, HWND companionWindow) {
     DWORD process = 0;
     GetWindowThreadProcessId(companionWindow, &process);
     // Any program can post the hello; only the companion Tvix started is listened to.
-    if (companionId && process == companionId) link.Connect(dialog, companionWindow);
+    if (companionId && process == companionId) link.Connect(dialog, companionWindow, secret);
 }
 
 bool TakeCompanionReply(HWND from, const COPYDATASTRUCT* data) {
@@ -81,4 +89,5 @@ void StopCompanion() {
     if (companionProcess) WaitForSingleObject(companionProcess.get(), 1000);
     companionProcess.reset();
     companionId = 0;
+    SecureZeroMemory(secret, sizeof secret);
 }

@@ -8,8 +8,8 @@
 class CompanionLink {
   public:
     // Requests go to the companion's window; it replies to the owner, which hands the replies to
-    // TakeReply.
-    void Connect(HWND owner, HWND companion);
+    // TakeReply. Both ways carry the secret handed to the companion at its start.
+    void Connect(HWND owner, HWND companion, const unsigned char (&secret)[companionSecretSize]);
     void Disconnect();
     bool Connected() const { return companion_ != 0; }
     HWND Window() const { return companion_; }
@@ -27,14 +27,15 @@ class CompanionLink {
     // Asks the companion to end; the link lets go of it.
     void Quit();
 
-    // The owner's WM_COPYDATA: true when it came from the companion (a reply taken, or a late one
-    // dropped).
+    // The owner's WM_COPYDATA: true when it came from the companion, as its secret proves (a reply
+    // taken, or a late one dropped).
     bool TakeReply(HWND from, const COPYDATASTRUCT* data);
 
   private:
-    bool Send(CompanionRequest request);
+    bool Send(unsigned int operation, DWORD thread, HWND window, unsigned long long value);
 
     HWND owner_ = 0;
+    unsigned char secret_[companionSecretSize] = {};
     HWND companion_ = 0;
     unsigned int serial_ = 0; // of the latest request
     bool replied_ = false;    // its reply came

@@ -9,15 +9,19 @@
 #define TVIX_COMPANION_HOOK_LIBRARY L"TvixHook64.dll"
 
 // Tvix starts the companion with "--owner <its dialog, hex> --parent <an inherited SYNCHRONIZE
-// handle of its own process, hex>". Once ready, the companion posts this registered message to
-// the dialog with its own window in wParam.
+// handle of its own process, hex> --secret <an inherited handle, hex>": the reading end of a pipe
+// that holds the channel's secret, companionSecretSize random bytes, and nothing else. The secret
+// itself is never on a command line, which any process may read. Once ready, the companion posts
+// this registered message to the dialog with its own window in wParam.
 #define TVIX_COMPANION_HELLO_NAME L"TvixCompanionHello"
+constexpr unsigned int companionSecretSize = 16;
 
 // A request is a WM_COPYDATA sent by Tvix to the companion's window (wParam the dialog) with
 // dwData companionRequestData and a CompanionRequest; the send's result is 1 when the request was
 // carried out, else 0. A read is answered inside that send by a WM_COPYDATA sent back to the
 // dialog (wParam the companion's window) with dwData companionValuesData and CompanionValues
-// naming the request's serial. dwData stays within 32 bits: a wider one reaches a 32-bit receiver
+// naming the request's serial. Any program can send WM_COPYDATA with any wParam: every request and
+// every reply carries the secret, and one without it is dropped without effect. dwData stays within 32 bits: a wider one reaches a 32-bit receiver
 // as 0.
 constexpr ULONG_PTR companionRequestData = 0x54560001;
 constexpr ULONG_PTR companionValuesData = 0x54560002;
@@ -35,6 +39,7 @@ enum CompanionOperation : unsigned int {
 
 #pragma pack(push, 8)
 struct CompanionRequest {
+    unsigned char secret[companionSecretSize];
     unsigned int operation;
     unsigned int serial; // echoed by the reply to a read
     unsigned int thread;
@@ -46,6 +51,7 @@ struct CompanionRequest {
 // The pointer-sized values of a 64-bit window, whole. A word of extra memory that the window or
 // class does not have is 0; one of only 4 bytes is those 4 bytes.
 struct CompanionValues {
+    unsigned char secret[companionSecretSize];
     unsigned int serial;
     unsigned int reserved;
     unsigned long long window;
@@ -56,10 +62,23 @@ struct CompanionValues {
 };
 #pragma pack(pop)
 
-static_assert(sizeof(CompanionRequest) == 32, "the same layout in both bitnesses");
-static_assert(sizeof(CompanionValues) == 48, "the same layout in both bitnesses");
+static_assert(sizeof(CompanionRequest) == 48, "the same layout in both bitnesses");
+static_assert(sizeof(CompanionValues) == 64, "the same layout in both bitnesses");
 
-// Window handles keep 32 significant bits; a 64-bit process sees a 32-bit one's sign-extended.
+// True when the two secrets are the same; every byte is compared whatever the first difference.
+inline bool SameSecret(const unsigned char* a, const unsigned char* b) {
+    unsigned char difference = 0;
+    for (unsigned int i = 0; i < companionSecretSize; ++i)
+        difference |= (unsigned char)(a[i] ^ b[i]);
+    return difference == 0;
+}
+
+// Window handles keep 32 significant bits; a 64-bit process sees a 32-bit one's sign-extended, or
+// zero-extended where it came as a WPARAM: handles are compared by those 32 bits.
+inline bool SameWindowHandle(unsigned long long a, unsigned long long b) {
+    return (unsigned int)a == (unsigned int)b;
+}
+
 inline unsigned long long WideWindowHandle(HWND window) {
     return (unsigned long long)(long long)(LONG)(LONG_PTR)window;
 }

@@ -24,6 +24,9 @@ HWND ShownPage();
 // The notation of the numbers the pages show and the user-data field reads ("%ld" or "0x%lx");
 // it shows from the next refresh.
 void SetNumberFormat(const char* format);
+// What a field shows when its edit was not attempted because the target does not answer, in the
+// interface's language.
+void SetNoAnswerText(const wchar_t* text);
 // Fills every field of all three pages from the target. A target whose thread has just failed to
 // answer is not waited on again: its text shows empty and it is not probed.
 void RefreshWindowInfo();

@@ -55,7 +55,14 @@ void WriteStyleSelection(HWND page, int list) {
     LRESULT count = SendDlgItemMessageA(page, list, LB_GETSELITEMS, most, (LPARAM)positions);
     if (count < 0) count = 0;
     HWND target = Tracked().target;
-    ApplyStyleSelection(target, extended ? GWL_EXSTYLE : GWL_STYLE, positions, (unsigned)count);
+    if (!ApplyStyleSelection(target, extended ? GWL_EXSTYLE : GWL_STYLE, positions,
+                             (unsigned)count)) {
+        // Not attempted: every helper waits on a window that does not answer.
+        int word = extended ? IDC_EXSTYLE_WORD : IDC_STYLE_WORD;
+        SetDlgItemTextW(page, word, NoAnswerText());
+        ForgetShown(word); // the next refresh shows the word again
+        return;
+    }
     RedrawWindow(GetParent(target), 0, 0, frameRedrawFlags);
     // The frame goes on after the target's repaint, which would wipe it; a target too slow to
     // repaint in time is framed all the same, whatever the frame setting.

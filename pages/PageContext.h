@@ -9,6 +9,8 @@
 const TrackingState& Tracked();
 // "%ld" or "0x%lx"; empty before the first SetNumberFormat.
 const char* NumberFormat();
+// The text SetNoAnswerText gave.
+const wchar_t* NoAnswerText();
 
 // Ends a text that a buffer of capacity characters may have cut short at a whole character: a
 // high surrogate left last, without its pair, is dropped.

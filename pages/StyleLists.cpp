@@ -89,9 +89,10 @@ DWORD ComposeStyleWord(const StyleEntry* table, int count, const int* positions,
     return word;
 }
 
-void ApplyStyleSelection(HWND window, int index, const int* positions, unsigned count) {
+bool ApplyStyleSelection(HWND window, int index, const int* positions, unsigned count) {
     bool extended = index == GWL_EXSTYLE;
     const StyleEntry* table = extended ? ExStyleTable : WindowStyleTable;
     int tableCount = extended ? exStyleCount : windowStyleCount;
-    SetTargetWindowLong(window, index, (LONG)ComposeStyleWord(table, tableCount, positions, count));
+    return SetTargetWindowLong(window, index,
+                               (LONG)ComposeStyleWord(table, tableCount, positions, count));
 }

@@ -15,4 +15,4 @@ void UpdateStyleWord(HWND list, const StyleEntry* table, int count, DWORD word);
 DWORD ComposeStyleWord(const StyleEntry* table, int count, const int* positions,
                        unsigned positionCount);
 // Sets GWL_STYLE or GWL_EXSTYLE of the window to the word composed from the list positions.
-void ApplyStyleSelection(HWND window, int index, const int* positions, unsigned count);
+bool ApplyStyleSelection(HWND window, int index, const int* positions, unsigned count);

@@ -17,6 +17,7 @@ namespace {
 char numberFormat[8];
 // The same, for formatting into the pages' Unicode fields without a conversion per number.
 wchar_t wideNumberFormat[8];
+wchar_t noAnswerText[64] = L"Does not answer";
 // The target of the last refresh when its thread did not answer it: it is refreshed again once.
 HWND shortOfAnswers;
 
@@ -131,6 +132,14 @@ void RefreshClassPage(HWND page, HWND target, const TargetWords& words) {
 
 const char* NumberFormat() {
     return numberFormat;
+}
+
+void SetNoAnswerText(const wchar_t* text) {
+    lstrcpynW(noAnswerText, text, sizeof noAnswerText / sizeof noAnswerText[0]);
+}
+
+const wchar_t* NoAnswerText() {
+    return noAnswerText;
 }
 
 void SetNumberFormat(const char* format) {

@@ -49,6 +49,10 @@ const char* ErrorCaptionText(DWORD language) {
     return Pick(language, "Error", "Ошибка");
 }
 
+const char* NoAnswerText(DWORD language) {
+    return Pick(language, "Does not answer", "Не отвечает");
+}
+
 const char* WriteErrorText(DWORD language) {
     return Pick(language, "Can`t write parameters to registry.",
                 "Невозможно записать параметры в реестр.");

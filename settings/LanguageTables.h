@@ -15,6 +15,8 @@ const char* AboutCaption(DWORD language);
 const char* ErrorCaptionText(DWORD language);
 const char* WriteErrorText(DWORD language);
 const char* ReadErrorText(DWORD language);
+// Shown in a field whose edit was not attempted because the window's thread does not answer.
+const char* NoAnswerText(DWORD language);
 
 // The language combo box's entries, the same in both interface languages.
 extern const char* const languageNames[2];

@@ -25,14 +25,14 @@ void Perform(const DeferredCall& call) {
 // A target that does not answer holds its helper inside the call. Calls for the same window and
 // setting that come meanwhile get no helper of their own: the newest replaces the one waiting and
 // the busy helper performs it next, so a hung target costs one thread per setting and still ends
-// with what the user asked for last.
+// with what the user asked for last. There are never more helpers than slots.
 struct HelperSlot {
     DeferredCall call; // the call waiting to be performed
     bool busy;         // a helper works for this window and setting
     bool waiting;      // call has not been performed yet
 };
 
-const int helperSlotCount = 16;
+const int helperSlotCount = helperThreadLimit;
 HelperSlot helperSlots[helperSlotCount];
 std::mutex helperLock;
 
@@ -57,13 +57,6 @@ DWORD WINAPI RunHelperSlot(LPVOID parameter) {
     }
 }
 
-DWORD WINAPI RunDeferredCall(LPVOID parameter) {
-    DeferredCall* call = static_cast<DeferredCall*>(parameter);
-    Perform(*call);
-    delete call;
-    return 0;
-}
-
 // True when a busy helper of the same window and setting takes the call; otherwise *freeSlot is
 // a slot claimed for a new helper, or null when every slot is taken.
 bool HandToBusyHelper(const DeferredCall& call, HelperSlot** freeSlot) {
@@ -81,34 +74,32 @@ bool HandToBusyHelper(const DeferredCall& call, HelperSlot** freeSlot) {
     return false;
 }
 
-// The helper's thread, or none when there is none to wait for.
-KernelHandle StartHelper(const DeferredCall& call) {
+enum class Start { Handed, Started, Refused };
+
+// Hands the call to a busy helper of the same setting, or starts a helper for it in a free slot;
+// *thread is the helper started. When every slot is held by a hung call, the call is refused: no
+// thread is ever started beyond the slots.
+Start StartHelper(const DeferredCall& call, KernelHandle* thread) {
     HelperSlot* slot = 0;
-    if (HandToBusyHelper(call, &slot)) return KernelHandle();
-    if (slot) {
-        KernelHandle thread(CreateThread(0, 0, RunHelperSlot, slot, 0, 0));
-        if (!thread) {
-            std::lock_guard<std::mutex> hold(helperLock);
-            slot->busy = false;
-        }
-        return thread;
-    }
-    // Every slot is held by another hung setting: this call gets a helper of its own, which owns
-    // its copy so that a late answer still finds it.
-    DeferredCall* copy = new DeferredCall(call);
-    KernelHandle thread(CreateThread(0, 0, RunDeferredCall, copy, 0, 0));
-    if (!thread) delete copy;
-    return thread;
+    if (HandToBusyHelper(call, &slot)) return Start::Handed;
+    if (!slot) return Start::Refused;
+    thread->reset(CreateThread(0, 0, RunHelperSlot, slot, 0, 0));
+    if (*thread) return Start::Started;
+    std::lock_guard<std::mutex> hold(helperLock);
+    slot->busy = false;
+    return Start::Refused;
 }
 
 // Own-thread windows are served at once (a helper would wait for this very thread).
-void PerformBounded(const DeferredCall& call) {
+bool PerformBounded(const DeferredCall& call) {
     if (!BelongsToOtherThread(call.window)) {
         Perform(call);
-        return;
+        return true;
     }
-    KernelHandle thread = StartHelper(call);
-    if (thread) WaitForSingleObject(thread.get(), targetTimeoutMs);
+    KernelHandle thread;
+    Start start = StartHelper(call, &thread);
+    if (start == Start::Started) WaitForSingleObject(thread.get(), targetTimeoutMs);
+    return start != Start::Refused;
 }
 
 } // namespace
@@ -136,14 +127,14 @@ void PositionTargetWindow(HWND window, HWND insertAfter, int x, int y, int cx, i
     SetWindowPos(window, insertAfter, x, y, cx, cy, flags);
 }
 
-void EnableTargetWindow(HWND window, BOOL enable) {
-    PerformBounded(DeferredCall{DeferredKind::Enable, window, 0, (LONG)enable});
+bool EnableTargetWindow(HWND window, BOOL enable) {
+    return PerformBounded(DeferredCall{DeferredKind::Enable, window, 0, (LONG)enable});
 }
 
-void SetTargetWindowLong(HWND window, int index, LONG value) {
-    PerformBounded(DeferredCall{DeferredKind::SetLong, window, index, value});
+bool SetTargetWindowLong(HWND window, int index, LONG value) {
+    return PerformBounded(DeferredCall{DeferredKind::SetLong, window, index, value});
 }
 
-void RedrawTargetNow(HWND window, UINT flags) {
-    PerformBounded(DeferredCall{DeferredKind::RedrawNow, window, 0, (LONG)flags});
+bool RedrawTargetNow(HWND window, UINT flags) {
+    return PerformBounded(DeferredCall{DeferredKind::RedrawNow, window, 0, (LONG)flags});
 }

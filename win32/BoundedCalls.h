@@ -24,6 +24,9 @@ void PositionTargetWindow(HWND window, HWND insertAfter, int x, int y, int cx, i
 // have no asynchronous form: for another thread's window they run on a helper thread that the spy
 // waits for at most the timeout; a late call still lands once the target answers. While a call
 // waits for a hung window, a newer one of the same setting replaces any other still waiting.
-void EnableTargetWindow(HWND window, BOOL enable);
-void SetTargetWindowLong(HWND window, int index, LONG value);
-void RedrawTargetNow(HWND window, UINT flags);
+// There are at most helperThreadLimit helpers: when every one is held by a hung call, the call is
+// not attempted and the result is false (true otherwise, also when it is still on its way).
+constexpr int helperThreadLimit = 16;
+bool EnableTargetWindow(HWND window, BOOL enable);
+bool SetTargetWindowLong(HWND window, int index, LONG value);
+bool RedrawTargetNow(HWND window, UINT flags);

@@ -7,6 +7,7 @@
 #include "tests/fixture/BitnessProtocol.h"
 #include "tests/support/BoundedSend.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/CompanionStarter.h"
 #include "tests/support/FixtureDriver.h"
 #include "tests/support/FramePoints.h"
 #include "tests/support/HookLibrary.h"
@@ -23,10 +24,13 @@
 #include "tests/support/Waiting.h"
 #include "tests/support/WindowQueries.h"
 #include "win32/Bitness.h"
+#include "win32/Random.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <thread>
 
 using namespace tvixtest;
 using namespace bitness;
@@ -372,6 +376,222 @@ INSTANTIATE_TEST_SUITE_P(TvixEnds, CompanionLifetimeTest, ::testing::Values(fals
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "Killed" : "ByItsExitButton";
                          });
+
+// ---- The companion's channel ---------------------------------------------------------------
+
+// A request as a third program could send it to the companion's window: every field its own.
+LRESULT SendRequest(HWND to, WPARAM claimedOwner, const CompanionRequest& request,
+                    ULONG_PTR kind = companionRequestData) {
+    COPYDATASTRUCT data = {kind, sizeof request, (void*)&request};
+    return SendBounded(to, WM_COPYDATA, claimedOwner, (LPARAM)&data, 2000);
+}
+
+CompanionRequest Request(unsigned int operation, const unsigned char* secret, DWORD thread = 0,
+                         HWND window = 0, unsigned long long value = 0) {
+    CompanionRequest request = {};
+    if (secret) std::memcpy(request.secret, secret, sizeof request.secret);
+    request.operation = operation;
+    request.serial = 1;
+    request.thread = thread;
+    request.window = window ? WideWindowHandle(window) : 0;
+    request.value = value;
+    return request;
+}
+
+HWND CompanionWindowOf(DWORD process) {
+    for (HWND at = 0; (at = FindWindowExW(HWND_MESSAGE, at, L"TvixCompanion", 0));) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(at, &owner);
+        if (owner == process) return at;
+    }
+    return 0;
+}
+
+// A third program forges every kind of request to Tvix's companion, naming Tvix's dialog as the
+// sender, with no secret or a guessed one:
+// nothing happens. The user data stays, no library of Tvix's is loaded into a process Tvix never
+// looked at, the companion lives on and still answers Tvix.
+TEST_F(Wow64Test, RequestsForgedByAThirdProgramHaveNoEffect) {
+    Fixture untouched; // a 64-bit process Tvix never looks at
+    ASSERT_TRUE(untouched.Start("bitness", Fixture64ExePath()));
+    ASSERT_NO_FATAL_FAILURE(StartTvix());
+    HWND companion = CompanionWindowOf(Companions().front());
+    ASSERT_TRUE(companion);
+    const unsigned long long start = UserData(wide, Main);
+    ASSERT_EQ(mainUserData, start);
+    ASSERT_EQ(0, untouched.Command(HookLibraryLoaded));
+
+    unsigned char guessed[companionSecretSize];
+    for (unsigned int i = 0; i < companionSecretSize; ++i)
+        guessed[i] = (unsigned char)(0x41 + i);
+    const unsigned char* secrets[] = {nullptr, guessed};
+    DWORD untouchedThread = GetWindowThreadProcessId(untouched.Window(Main), 0);
+    for (const unsigned char* secret : secrets) {
+        SCOPED_TRACE(secret ? "a guessed secret" : "no secret");
+        const CompanionRequest requests[] = {
+            Request(CompanionWriteUserData, secret, 0, wide.Window(Main), 0x4141414142424242ull),
+            Request(CompanionCarryResponder, secret, untouchedThread),
+            Request(CompanionRead, secret, 0, wide.Window(Main)),
+            Request(CompanionQuit, secret),
+        };
+        for (const CompanionRequest& request : requests) {
+            SCOPED_TRACE(request.operation);
+            EXPECT_EQ(0, SendRequest(companion, (WPARAM)tvix.Dialog(), request));
+        }
+    }
+    EXPECT_EQ(start, UserData(wide, Main));
+    EXPECT_EQ(0, untouched.Command(HookLibraryLoaded));
+    EXPECT_TRUE(IsWindow(companion)) << "a forged Quit ended the companion";
+    // Tvix still gets its 64-bit values through it (the other process, which stands over the
+    // fixture's windows, gone first).
+    untouched.Process().Terminate();
+    ASSERT_TRUE(SpyOn(tvix, wide.Window(Main), EmptyCorner(wide.Window(Main))));
+    EXPECT_TRUE(WaitForText(tvix, IDC_USERDATA, "0x1122334455667788")) << tvix.Text(IDC_USERDATA);
+}
+
+// A third program floods Tvix's dialog with replies in the companion's name (its window in
+// wParam, every serial, the window Tvix reads) but without the secret while Tvix reads that
+// window through the companion again and again: the page never shows the forged value.
+TEST_F(Wow64Test, RepliesForgedByAThirdProgramAreNeverShown) {
+    ASSERT_NO_FATAL_FAILURE(StartTvix());
+    HWND companion = CompanionWindowOf(Companions().front());
+    ASSERT_TRUE(companion);
+    HWND dialog = tvix.Dialog(), target = wide.Window(Main);
+    volatile bool flooding = true;
+    std::thread forger([&] {
+        CompanionValues forged = {};
+        forged.window = WideWindowHandle(target);
+        forged.userData = forged.extraWord = 0x4141414142424242ull;
+        for (unsigned int serial = 0; flooding; ++serial) {
+            forged.serial = serial % 64;
+            COPYDATASTRUCT data = {companionValuesData, sizeof forged, &forged};
+            SendBounded(dialog, WM_COPYDATA, (WPARAM)companion, (LPARAM)&data, 200);
+        }
+    });
+    ProbeSpy spy(dialog);
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(spy.Report(wide.Window(EditW)));
+        ASSERT_TRUE(spy.Report(target));
+        EXPECT_TRUE(WaitForText(tvix, IDC_USERDATA, "0x1122334455667788"))
+            << tvix.Text(IDC_USERDATA);
+        EXPECT_EQ(std::string::npos, tvix.Text(IDC_EXTRA_WORD).find("4141"));
+    }
+    flooding = false;
+    forger.join();
+}
+
+// The companion lets go of the hook and the handle of a thread that has ended by itself, without
+// being asked about another thread: once Tvix, the fixture and the companion have all let go of
+// it, the ended thread's identifier names no thread any more.
+TEST_F(Wow64Test, TheCompanionLetsGoOfEndedThreadsByItself) {
+    ASSERT_NO_FATAL_FAILURE(StartTvix());
+    ASSERT_TRUE(wide.Command(EndThreadB));
+    DWORD thread = (DWORD)wide.Command(StartThreadB);
+    ASSERT_NE(0u, thread);
+    ProbeSpy spy(tvix.Dialog());
+    // Its window's procedure was replaced after creation: the responder answers 1 there.
+    ASSERT_TRUE(spy.HoverUntil(wide.Window(ThreadBWindow), BST_CHECKED));
+    ASSERT_TRUE(spy.Report(wide.Window(EditW)));
+    ASSERT_TRUE(spy.WaitForBox(BST_UNCHECKED));
+    ParkCursor();
+    ASSERT_TRUE(wide.Command(EndThreadB));
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            KernelHandle still(OpenThread(SYNCHRONIZE, FALSE, thread));
+            return !still;
+        },
+        10000))
+        << "a handle of the ended thread is still held";
+}
+
+// Tvix's dialog handle with bit 31 set reaches the companion sign-extended on its command line
+// and zero-extended in wParam: it answers and quits all the same. The driver is Tvix here, with a
+// window whose handle has that bit, made by creating and destroying windows until one has it.
+class HighOwnerHandleTest : public ::testing::Test {
+  protected:
+    static LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == RegisterWindowMessageW(TVIX_COMPANION_HELLO_NAME)) hello = (HWND)wParam;
+        if (message == WM_COPYDATA) {
+            const COPYDATASTRUCT* data = (const COPYDATASTRUCT*)lParam;
+            if (data->dwData == companionValuesData && data->cbData == sizeof reply) {
+                std::memcpy(&reply, data->lpData, sizeof reply);
+                ++replies;
+            }
+            return 1;
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+
+    // A window handle's top 16 bits count how often its slot was given out; a slot freed is given
+    // out again first. Setting and removing a hook is the cheapest way to take a slot and give it
+    // back, so hooks turn the count over until the next window gets bit 31.
+    static HWND MakeOwnerWithBit31() {
+        WNDCLASSW type = {};
+        type.lpfnWndProc = OwnerProc;
+        type.hInstance = GetModuleHandleW(0);
+        type.lpszClassName = L"HighOwner";
+        RegisterClassW(&type);
+        for (int tries = 0; tries < 8; ++tries) {
+            for (int turn = 0; turn < 140000; ++turn) {
+                HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, PassOn, 0, GetCurrentThreadId());
+                if (!hook) break;
+                UnhookWindowsHookEx(hook);
+                if (((ULONG_PTR)hook & 0xffff0000u) == 0x7fff0000u) break;
+            }
+            HWND window = CreateWindowExW(0, L"HighOwner", L"", WS_POPUP, 0, 0, 0, 0, 0, 0,
+                                          type.hInstance, 0);
+            if ((ULONG_PTR)window & 0x80000000u) return window;
+            DestroyWindow(window);
+        }
+        return 0;
+    }
+
+    static LRESULT CALLBACK PassOn(int code, WPARAM wParam, LPARAM lParam) {
+        return CallNextHookEx(0, code, wParam, lParam);
+    }
+
+    static HWND hello;
+    static CompanionValues reply;
+    static int replies;
+};
+
+HWND HighOwnerHandleTest::hello = 0;
+CompanionValues HighOwnerHandleTest::reply = {};
+int HighOwnerHandleTest::replies = 0;
+
+TEST_F(HighOwnerHandleTest, TheCompanionAnswersAndQuitsForAnOwnerWithBit31Set) {
+    Fixture wide;
+    ASSERT_TRUE(wide.Start("bitness", Fixture64ExePath()));
+    HWND owner = MakeOwnerWithBit31();
+    ASSERT_TRUE(owner) << "no window handle with bit 31 came";
+    unsigned char secret[companionSecretSize];
+    ASSERT_TRUE(RandomBytes(secret, sizeof secret));
+    ChildProcess companion;
+    ASSERT_TRUE(StartCompanionFor(owner, secret, &companion));
+    ASSERT_TRUE(WaitFor([&] {
+        MSG msg;
+        while (PeekMessageW(&msg, 0, 0, 0, PM_REMOVE))
+            DispatchMessageW(&msg);
+        return hello != 0;
+    }, 10000));
+
+    // As Tvix sends: wParam its own handle, which a 32-bit program passes zero-extended.
+    EXPECT_EQ(1, SendRequest(hello, (WPARAM)owner, Request(CompanionRead, secret, 0,
+                                                           wide.Window(Main))));
+    EXPECT_EQ(1, replies);
+    EXPECT_EQ(mainUserData, reply.userData);
+    EXPECT_TRUE(SameSecret(reply.secret, secret)) << "the reply carries the secret";
+    // The wrong secret is refused for this owner too.
+    unsigned char other[companionSecretSize];
+    std::memcpy(other, secret, sizeof other);
+    other[5] ^= 0x10;
+    EXPECT_EQ(0, SendRequest(hello, (WPARAM)owner, Request(CompanionQuit, other)));
+    EXPECT_TRUE(companion.Running());
+    EXPECT_EQ(1, SendRequest(hello, (WPARAM)owner, Request(CompanionQuit, secret)));
+    EXPECT_TRUE(companion.WaitExit(5000)) << "the Quit was ignored";
+    DestroyWindow(owner);
+}
 
 // ---- Without the companion -----------------------------------------------------------------
 

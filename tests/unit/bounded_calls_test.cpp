@@ -2,9 +2,11 @@
 // holds no more than one helper thread per setting, and it ends with the last value asked for.
 #include "win32/BoundedCalls.h"
 #include "tests/support/Waiting.h"
+#include "tests/unit/HungWindows.h"
 #include <gtest/gtest.h>
 #include <tlhelp32.h>
 #include <thread>
+#include <vector>
 
 using namespace tvixtest;
 
@@ -21,40 +23,8 @@ int ThreadsOfThisProcess() {
     return count;
 }
 
-// A window on a thread of its own that answers nothing until released, then pumps messages
-// until the window is destroyed.
-class StuckWindow {
-  public:
-    StuckWindow()
-        : created_(CreateEventA(0, TRUE, FALSE, 0)), release_(CreateEventA(0, TRUE, FALSE, 0)) {
-        owner_ = std::thread([this] {
-            window_ = CreateWindowExA(0, "Static", "stuck", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, 0);
-            SetEvent(created_);
-            WaitForSingleObject(release_, INFINITE);
-            MSG msg;
-            while (IsWindow(window_) && GetMessageA(&msg, 0, 0, 0) > 0)
-                DispatchMessageA(&msg);
-        });
-        WaitForSingleObject(created_, INFINITE);
-    }
-    ~StuckWindow() {
-        Release();
-        PostMessageA(window_, WM_CLOSE, 0, 0);
-        owner_.join();
-        CloseHandle(created_);
-        CloseHandle(release_);
-    }
-    HWND Window() const { return window_; }
-    void Release() { SetEvent(release_); }
-
-  private:
-    HANDLE created_, release_;
-    HWND window_ = 0;
-    std::thread owner_;
-};
-
 TEST(TargetCallsTest, CallsOnAHungWindowShareOneHelperPerSettingAndTheLastOneLands) {
-    StuckWindow stuck;
+    HungWindows stuck;
     HWND window = stuck.Window();
     const int threadsBefore = ThreadsOfThisProcess();
     // The extended style, since a whole style word would carry the enable flag with it.
@@ -81,6 +51,42 @@ TEST(TargetCallsTest, CallsOnAHungWindowShareOneHelperPerSettingAndTheLastOneLan
     // Answering again, the window is served at once and by a fresh helper.
     EnableTargetWindow(window, TRUE);
     EXPECT_TRUE(IsWindowEnabled(window));
+}
+
+// Forty edits, each of its own hung window: helpers are started up to their bound and no further,
+// the edits beyond it are refused at once rather than left waiting on a thread of their own, and
+// once the windows answer again only the edits attempted land.
+TEST(TargetCallsTest, HelpersStopAtTheirBoundAndEditsBeyondItAreRefused) {
+    const int edits = 40;
+    HungWindows stuck(edits);
+    const int threadsBefore = ThreadsOfThisProcess();
+    const LONG styleBefore = GetWindowLongA(stuck.Window(), GWL_EXSTYLE);
+    int attempted = 0;
+    std::vector<bool> taken;
+    for (int i = 0; i < edits; ++i) {
+        bool result = SetTargetWindowLong(stuck.Window(i), GWL_EXSTYLE,
+                                          styleBefore | WS_EX_TOOLWINDOW);
+        taken.push_back(result);
+        attempted += result;
+        EXPECT_LE(ThreadsOfThisProcess(), threadsBefore + helperThreadLimit) << "edit " << i;
+    }
+    EXPECT_EQ(helperThreadLimit, attempted);
+    // A hung window's other settings are refused too while every helper is held.
+    EXPECT_FALSE(EnableTargetWindow(stuck.Window(edits - 1), FALSE));
+    EXPECT_FALSE(RedrawTargetNow(stuck.Window(edits - 1), RDW_INVALIDATE));
+    EXPECT_LE(ThreadsOfThisProcess(), threadsBefore + helperThreadLimit);
+
+    stuck.Release();
+    EXPECT_TRUE(WaitFor([&] { return ThreadsOfThisProcess() <= threadsBefore; }))
+        << ThreadsOfThisProcess() << " threads, " << threadsBefore << " before";
+    for (int i = 0; i < edits; ++i) {
+        SCOPED_TRACE(i);
+        LONG wanted = taken[i] ? (styleBefore | WS_EX_TOOLWINDOW) : styleBefore;
+        EXPECT_TRUE(WaitFor([&] { return GetWindowLongA(stuck.Window(i), GWL_EXSTYLE) == wanted; }));
+    }
+    // The helpers free again, an edit is attempted at once.
+    EXPECT_TRUE(SetTargetWindowLong(stuck.Window(edits - 1), GWL_EXSTYLE, styleBefore));
+    EXPECT_TRUE(IsWindowEnabled(stuck.Window(edits - 1)));
 }
 
 } // namespace

@@ -12,7 +12,7 @@ using namespace tvixtest;
 
 namespace {
 
-enum class Reply { Right, StaleFirst, OnlyStale, Late, None };
+enum class Reply { Right, StaleFirst, OnlyStale, Late, None, ForgedFirst };
 
 std::atomic<Reply> replyMode{Reply::Right};
 CompanionRequest lastRequest;
@@ -21,10 +21,13 @@ HANDLE releaseLate = CreateEventA(0, TRUE, FALSE, 0);
 HANDLE lateOnItsWay = CreateEventA(0, TRUE, FALSE, 0);
 HWND ownerWindow = 0;
 CompanionLink* testedLink = nullptr;
+// The stand-in's copy of the channel's secret; a forger's differs.
+const unsigned char secret[companionSecretSize] = {7, 1, 8, 2, 8, 1, 8, 2, 8, 4, 5, 9, 0, 4, 5, 2};
 
 // What the stand-in replies for a serial: every reply is told apart by its values.
 CompanionValues ValuesFor(unsigned int serial, unsigned long long window) {
     CompanionValues values = {};
+    std::memcpy(values.secret, secret, sizeof values.secret);
     values.serial = serial;
     values.window = window;
     values.userData = 0x1122334400000000ull + serial;
@@ -54,6 +57,14 @@ LRESULT StandInRead(HWND companion, const CompanionRequest& request) {
         SendReply(companion, ValuesFor(request.serial, request.window));
         break;
     case Reply::None: return 0;
+    case Reply::ForgedFirst: {
+        CompanionValues forged = ValuesFor(request.serial, request.window);
+        forged.secret[0] ^= 1;
+        forged.userData = 0x4141414142424242ull;
+        SendReply(companion, forged);
+        SendReply(companion, ValuesFor(request.serial, request.window));
+        break;
+    }
     }
     return 1;
 }
@@ -65,6 +76,7 @@ LRESULT CALLBACK StandInProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         data->cbData != sizeof(CompanionRequest))
         return 0;
     std::memcpy(&lastRequest, data->lpData, sizeof lastRequest);
+    if (!SameSecret(lastRequest.secret, secret)) return 0;
     if (lastRequest.operation == CompanionRead) return StandInRead(window, lastRequest);
     return lastRequest.operation == CompanionCarryResponder ? lastRequest.thread == 1234 : 1;
 }
@@ -97,7 +109,7 @@ class CompanionLinkTest : public ::testing::Test {
         ownerWindow = CreateWindowExW(0, L"CompanionOwner", L"", WS_POPUP, 0, 0, 0, 0, 0, 0,
                                       GetModuleHandleW(0), 0);
         companion.reset(new WindowThread(false, "CompanionStandIn"));
-        link.Connect(ownerWindow, companion->Window());
+        link.Connect(ownerWindow, companion->Window(), secret);
         testedLink = &link;
     }
     void TearDown() override {
@@ -162,13 +174,39 @@ TEST_F(CompanionLinkTest, ALateReplyIsNeverTakenForALaterRequest) {
     EXPECT_EQ(0x1122334400000000ull + lastRequest.serial, values.userData);
 }
 
-TEST_F(CompanionLinkTest, RepliesFromAnyOtherWindowAreNotTheCompanions) {
+// A reply is the companion's only when it names the companion's window and carries the secret:
+// anybody can send the owner WM_COPYDATA with any wParam. A forged one, taken for no request.
+TEST_F(CompanionLinkTest, RepliesWithoutTheSecretOrFromAnyOtherWindowAreNotTheCompanions) {
     CompanionValues values = ValuesFor(1, WideWindowHandle(Target()));
     COPYDATASTRUCT data = {companionValuesData, sizeof values, &values};
     EXPECT_FALSE(link.TakeReply(Target(), &data));
     EXPECT_TRUE(link.TakeReply(companion->Window(), &data));
     COPYDATASTRUCT other = {12, sizeof values, &values};
     EXPECT_FALSE(link.TakeReply(companion->Window(), &other));
+    COPYDATASTRUCT shorter = {companionValuesData, sizeof values - 1, &values};
+    EXPECT_FALSE(link.TakeReply(companion->Window(), &shorter));
+    // The companion's window named by its 32 significant bits, as a 64-bit sender's arrives.
+    EXPECT_TRUE(link.TakeReply((HWND)(ULONG_PTR)(DWORD)(ULONG_PTR)companion->Window(), &data));
+
+    // A forger's reply, right serial and window but not the secret, sent while a read waits: the
+    // read takes the companion's reply, never the forger's.
+    replyMode = Reply::ForgedFirst;
+    CompanionValues read = {};
+    ASSERT_TRUE(link.Read(Target(), &read));
+    EXPECT_EQ(0x1122334400000000ull + lastRequest.serial, read.userData);
+
+    // And every request carried the secret: the stand-in drops one without it.
+    EXPECT_TRUE(SameSecret(lastRequest.secret, secret));
+}
+
+// Requests are made only once the link has the secret; after Quit it is forgotten and nothing is
+// sent.
+TEST_F(CompanionLinkTest, AfterQuitNothingMoreIsSent) {
+    link.Quit();
+    EXPECT_FALSE(link.Connected());
+    lastRequest = {};
+    EXPECT_FALSE(link.WriteUserData(Target(), 1));
+    EXPECT_EQ(0u, lastRequest.operation);
 }
 
 TEST_F(CompanionLinkTest, ACompanionThatHasGoneIsNoLongerAsked) {

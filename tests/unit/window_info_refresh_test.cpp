@@ -12,9 +12,11 @@
 #include "tests/support/TvixTexts.h"
 #include "tests/support/Waiting.h"
 #include "tests/support/WindowQueries.h"
+#include "tests/unit/HungWindows.h"
 #include "tests/unit/ProgramPages.h"
 #include "tests/unit/WindowThread.h"
 #include "win32/AnswerWatch.h"
+#include "win32/BoundedCalls.h"
 #include <commctrl.h>
 #include <gtest/gtest.h>
 #include <atomic>
@@ -258,6 +260,31 @@ TEST_F(WindowInfoRefreshTest, ATargetThatDoesNotAnswerIsAskedOnceAndNotProbed) {
     PostThreadMessageA(stuckThread, WM_QUIT, 0, 0);
     owner.join();
     CloseHandle(created);
+}
+
+// With every helper held by an edit of a hung window, a style picked from the list for another
+// hung target is not attempted, and the style word's field says that the window does not answer;
+// the next refresh of a window that answers shows its word again.
+TEST_F(WindowInfoRefreshTest, AStyleEditNotAttemptedSaysTheWindowDoesNotAnswer) {
+    HWND page = InfoPages().interfacePage;
+    RefreshWindowInfo();
+    const std::string word = PageField(page, IDC_STYLE_WORD);
+    ASSERT_EQ(0u, word.find("0x"));
+    {
+        HungWindows hung(helperThreadLimit + 1);
+        for (int i = 0; i < helperThreadLimit; ++i)
+            ASSERT_TRUE(SetTargetWindowLong(hung.Window(i), GWL_EXSTYLE, WS_EX_TOOLWINDOW));
+        tracking.target = hung.Window(helperThreadLimit);
+        HWND list = GetDlgItem(page, IDC_STYLE_LIST);
+        SendMessageA(list, LB_SETSEL, TRUE, 0);
+        SendMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_STYLE_LIST, LBN_SELCHANGE), (LPARAM)list);
+        char shown[64] = "";
+        GetDlgItemTextA(page, IDC_STYLE_WORD, shown, sizeof shown);
+        EXPECT_STREQ("Does not answer", shown);
+    }
+    tracking.target = target;
+    RefreshWindowInfo();
+    EXPECT_EQ(word, PageField(page, IDC_STYLE_WORD));
 }
 
 // The responder goes onto a probed thread once, however often its windows are refreshed, and off

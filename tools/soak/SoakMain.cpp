@@ -169,8 +169,8 @@ int main(int argc, char** argv) {
             ++live;
             mapped += target->hookModule != 0;
         }
-    report.AddNote("TvixHook.dll seen in " + std::to_string(mapped) + " of the " +
-                   std::to_string(live) + " live targets, where probe windows are looked for");
+    report.AddNote("a hook library of Tvix's seen in " + std::to_string(mapped) + " of the " +
+                   std::to_string(live) + " live targets");
     std::vector<TargetRow> rows;
     for (const auto& target : targets) {
         TargetRow row;

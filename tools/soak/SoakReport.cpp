@@ -1,5 +1,6 @@
 // The soak's figures: statistics over the samples, the limits, the table and the summary line.
 #include "SoakReport.h"
+#include "win32/Bitness.h"
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -260,11 +261,12 @@ void SoakReport::Print(FILE* table, unsigned long long seed, double minutes,
         : fails          ? Format("FAIL, %d limits broken", (int)breaches.size())
                          : Format("PASS, %d broken limits reported only", (int)breaches.size());
     std::string summary = Format(
-        "soak: %s | seed %llu, %.1f min | ping worst %s median %s, %d over 1 s | posted queue "
+        "soak%s: %s | seed %llu, %.1f min | ping worst %s median %s, %d over 1 s | posted queue "
         "worst %s | clicks worst %s (%d, %d lost) | settle worst %s (%d) | Tvix memory %+.1f MB, "
         "threads %d/%d/%d, handles %d/%d/%d | targets %d alive, %d lost | slot pages left %d, "
         "probe windows left %d, log views left %d | crashes %d",
-        verdict.c_str(), seed, minutes, Ms(ping_.Worst()).c_str(), Ms(ping_.Median()).c_str(),
+        RunsOn64BitWindows() ? " (64-bit Windows)" : "", verdict.c_str(), seed, minutes,
+        Ms(ping_.Worst()).c_str(), Ms(ping_.Median()).c_str(),
         ping_.Over(pingMissMs), Ms(posted_.Worst()).c_str(), Ms(allClicks.Worst()).c_str(),
         (int)allClicks.values.size(), lostClicks, Ms(steady.Worst()).c_str(),
         (int)steady.values.size(), (t.end.privateKb - t.start.privateKb) / 1024.0, t.start.threads,

@@ -4,6 +4,7 @@
 #include "tests/support/Waiting.h"
 #include "tests/support/WindowQueries.h"
 #include <psapi.h>
+#include "win32/Bitness.h"
 #include <tlhelp32.h>
 #include <algorithm>
 #include <cstdio>
@@ -58,7 +59,27 @@ std::map<DWORD, std::vector<HWND>> NewWindowsByProcess(const std::set<HWND>& bef
     return found;
 }
 
+// On 64-bit Windows this 32-bit program would find and start the 32-bit copies of the system's
+// programs: the file system is redirected for it. The soak walks over the 64-bit ones, which Tvix
+// reaches through its companion, so the redirection is off while they are found and started.
+class NativeSystemFolder {
+  public:
+    NativeSystemFolder() {
+        if (RunsOn64BitWindows()) off_ = Wow64DisableWow64FsRedirection(&state_) != FALSE;
+    }
+    ~NativeSystemFolder() {
+        if (off_) Wow64RevertWow64FsRedirection(state_);
+    }
+    NativeSystemFolder(const NativeSystemFolder&) = delete;
+    NativeSystemFolder& operator=(const NativeSystemFolder&) = delete;
+
+  private:
+    void* state_ = 0;
+    bool off_ = false;
+};
+
 std::string FindProgram(const WineProgram& program) {
+    NativeSystemFolder native;
     char path[MAX_PATH] = "";
     if (program.folder) {
         std::string full = std::string(program.folder) + "\\" + program.file;
@@ -81,9 +102,12 @@ void StartWineProgram(SoakTargets& targets, const WineProgram& program, const st
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info = {};
-    if (!CreateProcessA(0, buffer.data(), 0, 0, FALSE, program.console ? CREATE_NEW_CONSOLE : 0, 0,
-                        0, &startup, &info))
-        return;
+    {
+        NativeSystemFolder native;
+        if (!CreateProcessA(0, buffer.data(), 0, 0, FALSE,
+                            program.console ? CREATE_NEW_CONSOLE : 0, 0, 0, &startup, &info))
+            return;
+    }
     KernelHandle started(info.hProcess);
     CloseHandle(info.hThread);
     WaitForInputIdle(info.hProcess, 10000);
@@ -133,6 +157,19 @@ std::vector<HWND> ProcessWindows(DWORD processId) {
     return all;
 }
 
+// A probe window has a probe's shape whatever the process's bitness: no size, never shown, and
+// made not to tell its parent of itself.
+std::set<HWND> ProbeShapedWindows(DWORD processId) {
+    std::set<HWND> found;
+    for (HWND window : ProcessWindows(processId)) {
+        RECT r = WindowRect(window);
+        if (r.right == r.left && r.bottom == r.top && !IsWindowVisible(window) &&
+            (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_NOPARENTNOTIFY))
+            found.insert(window);
+    }
+    return found;
+}
+
 // Places the windows in a grid of cells over the rectangle, in order.
 void PlaceInGrid(const std::vector<HWND>& windows, const RECT& area, int columns) {
     if (windows.empty()) return;
@@ -161,12 +198,15 @@ HWND SoakTarget::SomeWindow(int pick) const {
 
 void SoakTarget::LookForHookModule() {
     if (hookModule || !Alive()) return;
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, processId);
+    HANDLE snapshot =
+        CreateToolhelp32Snapshot(TH32CS_SNAPMODULE | TH32CS_SNAPMODULE32, processId);
     if (snapshot == INVALID_HANDLE_VALUE) return;
     MODULEENTRY32 entry = {};
     entry.dwSize = sizeof entry;
     for (BOOL more = Module32First(snapshot, &entry); more; more = Module32Next(snapshot, &entry))
-        if (lstrcmpiA(entry.szModule, "TvixHook.dll") == 0) hookModule = (DWORD_PTR)entry.hModule;
+        if (lstrcmpiA(entry.szModule, "TvixHook.dll") == 0 ||
+            lstrcmpiA(entry.szModule, "TvixHook64.dll") == 0)
+            hookModule = (DWORD_PTR)entry.hModule;
     CloseHandle(snapshot);
 }
 
@@ -256,6 +296,7 @@ void RecordSlotsBefore(SoakTarget& target) {
     if (!target.process) return;
     target.slotsBefore = SlotShapedAllocations(target.process.get());
     target.viewsBefore = PageFileViews(target.process.get());
+    target.probeShapedBefore = ProbeShapedWindows(target.processId);
 }
 
 int LogViewsGained(const SoakTarget& target) {
@@ -283,10 +324,9 @@ int SlotPagesGained(const SoakTarget& target, int* otherPages) {
 
 int ProbeWindowsLeft(const SoakTarget& target) {
     if (!target.Alive()) return -1;
-    if (!target.hookModule) return 0;
     int probes = 0;
-    for (HWND window : ProcessWindows(target.processId))
-        if ((DWORD_PTR)GetWindowLongPtrA(window, GWLP_HINSTANCE) == target.hookModule) ++probes;
+    for (HWND window : ProbeShapedWindows(target.processId))
+        probes += !target.probeShapedBefore.count(window);
     return probes;
 }
 
