@@ -39,14 +39,15 @@ struct Drainer {
     MessageLog& log;
     std::atomic<bool> going{true};
     std::thread thread;
-    explicit Drainer(MessageLog& l) : log(l), thread([this] {
-        std::vector<TakenRecord> taken;
-        while (going) {
-            taken.clear();
-            log.Take(taken);
-            Sleep(5);
-        }
-    }) {}
+    explicit Drainer(MessageLog& l)
+        : log(l), thread([this] {
+              std::vector<TakenRecord> taken;
+              while (going) {
+                  taken.clear();
+                  log.Take(taken);
+                  Sleep(5);
+              }
+          }) {}
     ~Drainer() {
         going = false;
         thread.join();
@@ -74,11 +75,13 @@ void HookCosts(Fixture& fixture) {
     }
     std::printf("sent message, no hook:                 %10.0f ns\n", none);
     std::printf("sent message, recorder's hooks, no log: %9.0f ns\n", bare);
-    std::printf("sent message, logged thread:           %10.0f ns  %.2fx the bare hooks (target <= 1.5x), "
-                "%.1fx no hook\n",
-                logged, logged / bare, logged / none);
-    std::printf("thread not logged, beside a logged one: %9.0f ns  %.2fx itself before (target 1.0x)\n",
-                otherLogged, otherLogged / otherNone);
+    std::printf(
+        "sent message, logged thread:           %10.0f ns  %.2fx the bare hooks (target <= 1.5x), "
+        "%.1fx no hook\n",
+        logged, logged / bare, logged / none);
+    std::printf(
+        "thread not logged, beside a logged one: %9.0f ns  %.2fx itself before (target 1.0x)\n",
+        otherLogged, otherLogged / otherNone);
     std::printf("records lost meanwhile: %u, rejected: %u\n", log.Lost(), log.Rejected());
 }
 
@@ -92,8 +95,9 @@ void ExactLoss(Fixture& fixture) {
     log.Take(taken);
     std::printf("unread ring of %u records, %ld messages sent: %u kept, %u lost (%s)\n", capacity,
                 (long)sent, (unsigned)taken.size(), log.Lost(),
-                taken.size() + log.Lost() == (size_t)sent && taken.size() == capacity ? "exact"
-                                                                                       : "NOT exact");
+                taken.size() + log.Lost() == (size_t)sent && taken.size() == capacity
+                    ? "exact"
+                    : "NOT exact");
 }
 
 HWND OpenInTvix(const Tvix& tvix, HWND window) {
@@ -133,8 +137,9 @@ void Flood(Fixture& fixture) {
     PumpMessages(500);
     going = false;
     pinger.join();
-    std::printf("flood into Tvix's log: %ld messages in %.1f s (%.0f a second; 100 each ms asked)\n",
-                (long)sent, took / 1000, sent / (took / 1000));
+    std::printf(
+        "flood into Tvix's log: %ld messages in %.1f s (%.0f a second; 100 each ms asked)\n",
+        (long)sent, took / 1000, sent / (took / 1000));
     std::printf("  Tvix's status: %s\n", MessagesStatus(messages).c_str());
     std::printf("  slowest ping of the Messages window meanwhile: %.1f ms (target <= 100 ms)\n",
                 worstPingMs);
@@ -177,7 +182,8 @@ void NewestLines(Fixture& fixture) {
     double ms[2] = {0, 0};
     int sizes[2] = {100, 200000};
     for (int i = 0; i < 2; ++i) {
-        HWND window = OpenMessagesWindow(owner, GetModuleHandleA(0), fixture.Window(MessagesMain), 0);
+        HWND window =
+            OpenMessagesWindow(owner, GetModuleHandleA(0), fixture.Window(MessagesMain), 0);
         HWND list = GetDlgItem(window, IDC_MSG_LIST);
         Feed(fixture, list, sizes[i]);
         ms[i] = ShowNewestMs(list);

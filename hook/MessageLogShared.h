@@ -22,9 +22,9 @@ constexpr unsigned int messageLogVersion = 1;
 constexpr unsigned int messageLogMaxCapacity = 1u << 20;
 
 enum MessageLogScope : unsigned int {
-    LogScopeWindow = 0,      // the window alone
-    LogScopeChildren = 1,    // the window and its descendants on its thread
-    LogScopeThread = 2,      // every window of the thread, and its thread messages
+    LogScopeWindow = 0,   // the window alone
+    LogScopeChildren = 1, // the window and its descendants on its thread
+    LogScopeThread = 2,   // every window of the thread, and its thread messages
 };
 
 enum MessageLogState : unsigned int {
@@ -54,8 +54,8 @@ struct MessageLogHeader {
     unsigned int recordSize;
     unsigned int capacity; // records in the ring, a power of two
     unsigned int scope;
-    unsigned int thread;      // the logged thread
-    unsigned int cookie;      // names the log in the attach and detach messages
+    unsigned int thread;       // the logged thread
+    unsigned int cookie;       // names the log in the attach and detach messages
     unsigned long long window; // the logged window, as a 64-bit process names it
     unsigned int tvixProcess;  // the recorder lets go once this process has ended
     unsigned int reserved0;

@@ -91,8 +91,8 @@ void Attach(HWND window, WPARAM handleValue, LPARAM cookie) {
     HANDLE tvix = OpenProcess(SYNCHRONIZE, FALSE, offer.tvixProcess);
     LogSlot* slot = tvix ? ClaimSlot() : 0;
     MessageLogHeader* header = (MessageLogHeader*)view;
-    if (!slot || InterlockedCompareExchange(&header->state, LogAttached, LogOffered) !=
-                     LogOffered) {
+    if (!slot ||
+        InterlockedCompareExchange(&header->state, LogAttached, LogOffered) != LogOffered) {
         if (slot) InterlockedExchange(&slot->live, 0);
         if (tvix) CloseHandle(tvix);
         UnmapViewOfFile(view);
@@ -147,8 +147,8 @@ bool InScope(LogSlot& log, HWND window) {
     return log.lastInScope;
 }
 
-void Write(LogSlot& log, unsigned int kind, HWND window, UINT message, WPARAM wParam,
-           LPARAM lParam, LRESULT result) {
+void Write(LogSlot& log, unsigned int kind, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+           LRESULT result) {
     MessageLogHeader* header = log.header;
     // Tvix's count of records taken is only compared with, never used as a place.
     if (log.next - (unsigned int)header->read >= log.capacity) {

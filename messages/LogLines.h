@@ -43,7 +43,7 @@ class LogLines {
   private:
     size_t limit_;
     std::deque<LogLine> lines_;
-    unsigned long long first_ = 0; // the running number of lines_.front()
+    unsigned long long first_ = 0;         // the running number of lines_.front()
     std::deque<unsigned long long> shown_; // running numbers of the lines the filter shows
     LineFilter filter_;
 };

@@ -40,8 +40,8 @@ template <typename Condition> bool WaitBriefly(Condition condition, DWORD ms) {
 
 bool Answered(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     DWORD_PTR result = 0;
-    return SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG,
-                               recorderAnswerMs, &result) != 0;
+    return SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, recorderAnswerMs,
+                               &result) != 0;
 }
 
 struct FirstWindow {

@@ -9,12 +9,12 @@
 
 enum class LogOpening {
     Opened,
-    NoWindow,       // the window is gone
-    OwnProcess,     // a window of Tvix itself, whose own messages the log would feed
-    NoCompanion,    // a 64-bit window, with no companion to set the recorder there
-    NoAccess,       // the target's process cannot be given the log's memory
-    NoHook,         // the recorder's hooks could not be set on the thread
-    NoAnswer,       // the recorder did not take the log in time
+    NoWindow,    // the window is gone
+    OwnProcess,  // a window of Tvix itself, whose own messages the log would feed
+    NoCompanion, // a 64-bit window, with no companion to set the recorder there
+    NoAccess,    // the target's process cannot be given the log's memory
+    NoHook,      // the recorder's hooks could not be set on the thread
+    NoAnswer,    // the recorder did not take the log in time
 };
 
 // A record as the log shows it: checked, with its time in microseconds from the log's start.

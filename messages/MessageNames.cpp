@@ -90,11 +90,9 @@ ControlKind ControlKindOfClass(const wchar_t* className) {
 std::wstring MessageName(UINT message, ControlKind kind) {
     if (const char* own = Find(TableOf(kind), message)) return Widen(own);
     if (IsCommonControl(kind))
-        if (const char* common = Find(Of(commonControlMessageNames), message))
-            return Widen(common);
+        if (const char* common = Find(Of(commonControlMessageNames), message)) return Widen(common);
     if (message < WM_USER)
-        if (const char* standard = Find(Of(standardMessageNames), message))
-            return Widen(standard);
+        if (const char* standard = Find(Of(standardMessageNames), message)) return Widen(standard);
     if (message >= 0xC000 && message <= 0xFFFF) {
         std::wstring registered = RegisteredName(message);
         if (!registered.empty()) return registered;

@@ -27,12 +27,10 @@ const wchar_t* MessagesText(DWORD language, const wchar_t* english, const wchar_
 }
 
 const wchar_t* ColumnTitle(DWORD language, int column) {
-    static const wchar_t* const english[] = {L"Time (µs)", L"Window",  L"Type",
-                                             L"Message",   L"wParam",  L"lParam",
-                                             L"Result",    L"Parameters"};
-    static const wchar_t* const russian[] = {L"Время (мкс)", L"Окно",    L"Вид",
-                                             L"Сообщение",   L"wParam",  L"lParam",
-                                             L"Результат",   L"Параметры"};
+    static const wchar_t* const english[] = {L"Time (µs)", L"Window", L"Type",   L"Message",
+                                             L"wParam",    L"lParam", L"Result", L"Parameters"};
+    static const wchar_t* const russian[] = {L"Время (мкс)", L"Окно",   L"Вид",       L"Сообщение",
+                                             L"wParam",      L"lParam", L"Результат", L"Параметры"};
     if (column < 0 || column >= 8) return L"";
     return language == 1 ? russian[column] : english[column];
 }
@@ -75,7 +73,8 @@ std::wstring PausedText(DWORD language, unsigned long long count) {
 const wchar_t* OpeningText(DWORD language, LogOpening opening) {
     switch (opening) {
     case LogOpening::Opened: return L"";
-    case LogOpening::NoWindow: return MessagesText(language, L"The window is gone.", L"Окна больше нет.");
+    case LogOpening::NoWindow:
+        return MessagesText(language, L"The window is gone.", L"Окна больше нет.");
     case LogOpening::OwnProcess:
         return MessagesText(language, L"Tvix does not log its own windows.",
                             L"Собственные окна Tvix не записываются.");
@@ -100,8 +99,7 @@ const wchar_t* EndText(DWORD language, unsigned int endReason) {
     case LogEndWindowGone:
         return MessagesText(language, L"The window was destroyed.", L"Окно уничтожено.");
     case LogEndThreadEnded:
-        return MessagesText(language, L"The window's thread has ended.",
-                            L"Поток окна завершился.");
+        return MessagesText(language, L"The window's thread has ended.", L"Поток окна завершился.");
     }
     return MessagesText(language, L"The log has ended.", L"Запись окончена.");
 }

@@ -90,7 +90,8 @@ void OpenLog(MessagesWindow& w) {
 
 void ShowLineCount(MessagesWindow& w, bool follow) {
     ListView_SetItemCountEx(w.list, (int)w.lines.Shown(), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
-    if (follow && w.lines.Shown() > 0) ListView_EnsureVisible(w.list, (int)w.lines.Shown() - 1, FALSE);
+    if (follow && w.lines.Shown() > 0)
+        ListView_EnsureVisible(w.list, (int)w.lines.Shown() - 1, FALSE);
     InvalidateRect(w.list, 0, FALSE);
     ShowStatus(w);
 }
@@ -121,8 +122,14 @@ void Drain(MessagesWindow& w) {
         w.lines.Add(line);
     }
     if (w.log.Lost() > w.lostShown) {
-        LogLine lost = {LineKind::Lost, ControlKind::None, 0, w.lastMicros, 0,
-                        w.log.Lost() - w.lostShown, 0, 0};
+        LogLine lost = {LineKind::Lost,
+                        ControlKind::None,
+                        0,
+                        w.lastMicros,
+                        0,
+                        w.log.Lost() - w.lostShown,
+                        0,
+                        0};
         w.lines.Add(lost);
         w.lostShown = w.log.Lost();
     }
@@ -131,8 +138,10 @@ void Drain(MessagesWindow& w) {
         w.problem = EndText(w.language, w.log.EndReason());
         w.log.Close();
     }
-    if (w.lines.Kept() != before || !going) ShowLineCount(w, Following(w));
-    else if (!w.taken.empty()) ShowStatus(w);
+    if (w.lines.Kept() != before || !going)
+        ShowLineCount(w, Following(w));
+    else if (!w.taken.empty())
+        ShowStatus(w);
 }
 
 void Layout(MessagesWindow& w) {
@@ -142,7 +151,8 @@ void Layout(MessagesWindow& w) {
     MapDialogRect(w.dialog, &units);
     int statusHeight = units.bottom;
     int bottom = client.bottom - units.right - statusHeight;
-    MoveWindow(w.list, units.left, units.top, client.right - 2 * units.left, bottom - units.top, TRUE);
+    MoveWindow(w.list, units.left, units.top, client.right - 2 * units.left, bottom - units.top,
+               TRUE);
     MoveWindow(GetDlgItem(w.dialog, IDC_MSG_STATUS), units.left, bottom + units.right / 2,
                client.right - 2 * units.left, statusHeight, TRUE);
 }
@@ -150,9 +160,9 @@ void Layout(MessagesWindow& w) {
 void Label(MessagesWindow& w) {
     for (int i = 0; i < messagesLabelCount; ++i)
         if (messagesLabels[i].id)
-            SetDlgItemTextW(w.dialog, messagesLabels[i].id,
-                            MessagesText(w.language, messagesLabels[i].english,
-                                         messagesLabels[i].russian));
+            SetDlgItemTextW(
+                w.dialog, messagesLabels[i].id,
+                MessagesText(w.language, messagesLabels[i].english, messagesLabels[i].russian));
     SetDlgItemTextW(w.dialog, IDC_MSG_PAUSE, PauseText(w.language, w.paused));
     HWND scope = GetDlgItem(w.dialog, IDC_MSG_SCOPE);
     for (int s = 0; s <= (int)LogScopeThread; ++s)
@@ -205,7 +215,8 @@ void CascadeFromOthers(HWND dialog) {
     shifted.rect = own;
     OffsetRect(&shifted.rect, step * others, step * others);
     RECT place = PlaceForWindow(shifted, PlaceForm::Rectangle, own);
-    SetWindowPos(dialog, 0, place.left, place.top, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+    SetWindowPos(dialog, 0, place.left, place.top, 0, 0,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
 }
 
 void OnInitDialog(HWND dialog, MessagesWindow* w) {
@@ -232,7 +243,8 @@ void OnGetDispInfo(MessagesWindow& w, NMLVDISPINFOW* info) {
     if (!(item.mask & LVIF_TEXT) || item.iItem < 0 || (size_t)item.iItem >= w.lines.Shown() ||
         item.cchTextMax <= 0)
         return;
-    std::wstring text = ColumnText(w.lines.ShownLine(item.iItem), item.iSubItem, w.wide, w.language);
+    std::wstring text =
+        ColumnText(w.lines.ShownLine(item.iItem), item.iSubItem, w.wide, w.language);
     lstrcpynW(item.pszText, text.c_str(), item.cchTextMax);
 }
 
@@ -274,7 +286,8 @@ void SelectAll(MessagesWindow& w) {
 std::string Utf8(const std::wstring& text) {
     int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), (int)text.size(), 0, 0, 0, 0);
     std::string bytes(length, '\0');
-    if (length) WideCharToMultiByte(CP_UTF8, 0, text.c_str(), (int)text.size(), &bytes[0], length, 0, 0);
+    if (length)
+        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), (int)text.size(), &bytes[0], length, 0, 0);
     return bytes;
 }
 
@@ -293,13 +306,15 @@ void Save(MessagesWindow& w) {
     for (size_t i = 0; i < all.size(); ++i)
         all[i] = (int)i;
     std::string bytes = "\xEF\xBB\xBF" + Utf8(LinesText(w, all));
-    KernelHandle out(CreateFileW(path, GENERIC_WRITE, 0, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, 0));
+    KernelHandle out(
+        CreateFileW(path, GENERIC_WRITE, 0, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, 0));
     DWORD done = 0;
     bool saved = out.get() != INVALID_HANDLE_VALUE &&
                  WriteFile(out.get(), bytes.data(), (DWORD)bytes.size(), &done, 0) &&
                  done == bytes.size();
     if (out.get() == INVALID_HANDLE_VALUE) out.release();
-    w.problem = saved ? L"" : MessagesText(w.language, L"The file was not saved.", L"Файл не сохранён.");
+    w.problem =
+        saved ? L"" : MessagesText(w.language, L"The file was not saved.", L"Файл не сохранён.");
     ShowStatus(w);
 }
 

@@ -30,9 +30,9 @@ std::wstring Buttons(unsigned long long keys) {
     static const struct {
         DWORD flag;
         const wchar_t* name;
-    } flags[] = {{MK_LBUTTON, L"MK_LBUTTON"}, {MK_RBUTTON, L"MK_RBUTTON"},
-                 {MK_SHIFT, L"MK_SHIFT"},     {MK_CONTROL, L"MK_CONTROL"},
-                 {MK_MBUTTON, L"MK_MBUTTON"}, {MK_XBUTTON1, L"MK_XBUTTON1"},
+    } flags[] = {{MK_LBUTTON, L"MK_LBUTTON"},  {MK_RBUTTON, L"MK_RBUTTON"},
+                 {MK_SHIFT, L"MK_SHIFT"},      {MK_CONTROL, L"MK_CONTROL"},
+                 {MK_MBUTTON, L"MK_MBUTTON"},  {MK_XBUTTON1, L"MK_XBUTTON1"},
                  {MK_XBUTTON2, L"MK_XBUTTON2"}};
     std::wstring text;
     for (const auto& f : flags)
@@ -73,10 +73,9 @@ const wchar_t* SizeType(unsigned long long wParam) {
 }
 
 const wchar_t* ScrollCode(unsigned int code) {
-    static const wchar_t* const names[] = {
-        L"SB_LINEUP",   L"SB_LINEDOWN",      L"SB_PAGEUP",       L"SB_PAGEDOWN",
-        L"SB_THUMBPOSITION", L"SB_THUMBTRACK", L"SB_TOP",         L"SB_BOTTOM",
-        L"SB_ENDSCROLL"};
+    static const wchar_t* const names[] = {L"SB_LINEUP",   L"SB_LINEDOWN",      L"SB_PAGEUP",
+                                           L"SB_PAGEDOWN", L"SB_THUMBPOSITION", L"SB_THUMBTRACK",
+                                           L"SB_TOP",      L"SB_BOTTOM",        L"SB_ENDSCROLL"};
     return code < sizeof names / sizeof names[0] ? names[code] : L"?";
 }
 
@@ -153,8 +152,7 @@ std::wstring ParameterText(UINT message, unsigned long long wParam, unsigned lon
     case WM_NOTIFY: return Format(L"id=%u header at ", (unsigned int)wParam) + Address(lParam);
     case WM_HSCROLL:
     case WM_VSCROLL:
-        return Format(L"%s pos=%u bar=", ScrollCode(LOWORD((DWORD)wParam)),
-                      HIWORD((DWORD)wParam)) +
+        return Format(L"%s pos=%u bar=", ScrollCode(LOWORD((DWORD)wParam)), HIWORD((DWORD)wParam)) +
                Address(lParam);
     case WM_ACTIVATE:
         return Format(L"%s%s other=", Activation(LOWORD((DWORD)wParam)),

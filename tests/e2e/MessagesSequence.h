@@ -64,11 +64,11 @@ inline std::vector<Expected> ExpectedSequence(int scope, const SequenceWindows& 
         expected.push_back({w.main, "Sent", Offset("WM_USER", n), n, n * 0x100, Hex(n * 10, wide)});
     expected.push_back({w.main, "Sent", "WM_SETTEXT", 0, text, Hex(1, wide)});
     if (scope >= LogScopeChildren)
-        expected.push_back({w.child, "Sent", Offset("WM_USER", messagesChildOffset), 0, 0,
-                            Hex(0, wide)});
+        expected.push_back(
+            {w.child, "Sent", Offset("WM_USER", messagesChildOffset), 0, 0, Hex(0, wide)});
     if (scope == LogScopeThread) {
-        expected.push_back({w.other, "Sent", Offset("WM_USER", messagesOtherOffset), 0, 0,
-                            Hex(0, wide)});
+        expected.push_back(
+            {w.other, "Sent", Offset("WM_USER", messagesOtherOffset), 0, 0, Hex(0, wide)});
         // The driver's own command to the fixture's control window, answered with the address.
         expected.push_back({0, "Sent", "WM_APP+4", MessagesRunSequence, 0, Hex(text, wide)});
     }

@@ -393,14 +393,17 @@ TEST_F(MessagesTest, PauseShowsNothingNewUntilResumedAndSaysHowMuchItLeftOut) {
     CopyAllLines(messages);
     ClearLines(messages);
     Press(messages, IDC_MSG_PAUSE);
-    ASSERT_TRUE(WaitFor([&] { return WindowText(FindDescendant(messages, IDC_MSG_PAUSE)) == "&Resume"; }));
+    ASSERT_TRUE(
+        WaitFor([&] { return WindowText(FindDescendant(messages, IDC_MSG_PAUSE)) == "&Resume"; }));
     fixture.Command(MessagesRunSequence);
     const size_t sequence = ExpectedSequence(LogScopeWindow, {main, child, other}, 0, false).size();
     const std::string leftOut = std::to_string(sequence) + " not shown while paused";
-    EXPECT_TRUE(WaitFor([&] { return MessagesStatus(messages).find(leftOut) != std::string::npos; }))
-        << MessagesStatus(messages);
+    EXPECT_TRUE(WaitFor([&] {
+        return MessagesStatus(messages).find(leftOut) != std::string::npos;
+    })) << MessagesStatus(messages);
     Press(messages, IDC_MSG_PAUSE);
-    ASSERT_TRUE(WaitFor([&] { return WindowText(FindDescendant(messages, IDC_MSG_PAUSE)) == "&Pause"; }));
+    ASSERT_TRUE(
+        WaitFor([&] { return WindowText(FindDescendant(messages, IDC_MSG_PAUSE)) == "&Pause"; }));
     fixture.Command(MessagesRunSequence);
     std::vector<CopiedLine> lines = CopyAllLines(messages, IsEndMarker);
     EXPECT_EQ(1u, Count(lines, MESSAGES_REGISTERED_NAME)) << "only the run after the resume";
@@ -437,10 +440,12 @@ TEST_F(MessagesTest, SaveWritesTheLinesShownAsUtf8WithTheHeader) {
     }));
     TypeCharacters(std::wstring(path.begin(), path.end()));
     PressKey(VK_RETURN);
-    ASSERT_TRUE(WaitFor([&] { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }));
+    ASSERT_TRUE(
+        WaitFor([&] { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }));
     std::string bytes;
     ASSERT_TRUE(WaitFor([&] {
-        HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, 0, OPEN_EXISTING, 0, 0);
+        HANDLE file =
+            CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, 0, OPEN_EXISTING, 0, 0);
         if (file == INVALID_HANDLE_VALUE) return false;
         char buffer[65536];
         DWORD got = 0;

@@ -32,9 +32,8 @@ class MessagesWow64Test : public ::testing::Test {
         ASSERT_TRUE(narrow.Start("messages"));
         ASSERT_TRUE(wide.Start("messages", Fixture64ExePath()));
         ASSERT_TRUE(tvix.StartEnglish());
-        ASSERT_TRUE(WaitFor([&] {
-            return ChildProcessesNamed(tvix.Id(), "TvixHelper64.exe").size() == 1;
-        }, 10000));
+        ASSERT_TRUE(WaitFor(
+            [&] { return ChildProcessesNamed(tvix.Id(), "TvixHelper64.exe").size() == 1; }, 10000));
     }
     void TearDown() override { EXPECT_TRUE(tvix.Close()); }
 
@@ -44,18 +43,20 @@ class MessagesWow64Test : public ::testing::Test {
     // for the companion's hello.
     HWND OpenOn(HWND window) {
         HWND messages = 0;
-        WaitFor([&] {
-            if (messages) CloseMessages(messages);
-            if (tvix.Text(IDC_HOOK) == "&Hook") {
+        WaitFor(
+            [&] {
+                if (messages) CloseMessages(messages);
+                if (tvix.Text(IDC_HOOK) == "&Hook") {
+                    ClickSteadily(tvix.Control(IDC_HOOK));
+                    if (!WaitForText(tvix, IDC_HOOK, "&Unhook")) return false;
+                }
+                if (!SpyOn(tvix, window)) return false;
                 ClickSteadily(tvix.Control(IDC_HOOK));
-                if (!WaitForText(tvix, IDC_HOOK, "&Unhook")) return false;
-            }
-            if (!SpyOn(tvix, window)) return false;
-            ClickSteadily(tvix.Control(IDC_HOOK));
-            if (!WaitForText(tvix, IDC_HOOK, "&Hook")) return false;
-            messages = OpenMessagesFromButton(tvix);
-            return messages && MessagesStatus(messages).find("companion") == std::string::npos;
-        }, 20000);
+                if (!WaitForText(tvix, IDC_HOOK, "&Hook")) return false;
+                messages = OpenMessagesFromButton(tvix);
+                return messages && MessagesStatus(messages).find("companion") == std::string::npos;
+            },
+            20000);
         return messages;
     }
 
@@ -113,11 +114,13 @@ TEST_F(MessagesWow64Test, ZKilledWhileLoggingTvixLeavesNeitherFixtureAnythingOfI
     for (const Bitnesses& b : bitnesses) {
         SCOPED_TRACE(b.what);
         Fixture& fixture = Of(b.wide);
-        EXPECT_TRUE(WaitFor([&] {
-            // The recorder looks at whether Tvix runs every so many messages.
-            fixture.Command(MessagesSendMany, 1100);
-            return fixture.Command(MessagesMappedViews) == baseViews[b.wide];
-        }, 10000));
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                // The recorder looks at whether Tvix runs every so many messages.
+                fixture.Command(MessagesSendMany, 1100);
+                return fixture.Command(MessagesMappedViews) == baseViews[b.wide];
+            },
+            10000));
         EXPECT_TRUE(Answers(fixture.Window(MessagesMain)));
     }
 }

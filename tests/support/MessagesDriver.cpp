@@ -28,7 +28,8 @@ std::vector<std::string> Split(const std::string& text, const std::string& separ
     size_t start = 0;
     for (;;) {
         size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        parts.push_back(
+            text.substr(start, at == std::string::npos ? std::string::npos : at - start));
         if (at == std::string::npos) break;
         start = at + separator.size();
     }
@@ -60,10 +61,12 @@ std::vector<std::string> CopiedText(HWND messages) {
     PressKeys({VK_CONTROL, 'A'});
     PressKeys({VK_CONTROL, 'C'});
     std::wstring text;
-    WaitFor([&] {
-        text = ClipboardText();
-        return text != L"-";
-    }, 3000);
+    WaitFor(
+        [&] {
+            text = ClipboardText();
+            return text != L"-";
+        },
+        3000);
     std::vector<std::string> lines = Split(Utf8(text), "\r\n");
     if (!lines.empty() && lines.back().empty()) lines.pop_back();
     return lines;
@@ -91,7 +94,8 @@ HWND OpenMessagesFromButton(const Tvix& tvix) {
 void PickScope(HWND messages, int scope) {
     HWND combo = FindDescendant(messages, IDC_MSG_SCOPE);
     SendBounded(combo, CB_SETCURSEL, scope, 0);
-    SendBounded(messages, WM_COMMAND, MAKEWPARAM(IDC_MSG_SCOPE, CBN_SELCHANGE), (LPARAM)combo, 5000);
+    SendBounded(messages, WM_COMMAND, MAKEWPARAM(IDC_MSG_SCOPE, CBN_SELCHANGE), (LPARAM)combo,
+                5000);
     ClearLines(messages);
 }
 
@@ -103,14 +107,16 @@ void ClearLines(HWND messages) {
 std::vector<CopiedLine> CopyAllLines(HWND messages, bool (*until)(const CopiedLine& line),
                                      DWORD timeoutMs) {
     std::vector<CopiedLine> lines;
-    WaitFor([&] {
-        lines.clear();
-        std::vector<std::string> text = CopiedText(messages);
-        for (size_t i = 1; i < text.size(); ++i)
-            lines.push_back(Split(text[i], "\t"));
-        if (!until) return !text.empty();
-        return std::any_of(lines.begin(), lines.end(), until);
-    }, timeoutMs);
+    WaitFor(
+        [&] {
+            lines.clear();
+            std::vector<std::string> text = CopiedText(messages);
+            for (size_t i = 1; i < text.size(); ++i)
+                lines.push_back(Split(text[i], "\t"));
+            if (!until) return !text.empty();
+            return std::any_of(lines.begin(), lines.end(), until);
+        },
+        timeoutMs);
     return lines;
 }
 

@@ -23,8 +23,7 @@ void PickScope(HWND messages, int scope);
 void ClearLines(HWND messages);
 // Selects every line and copies it: the copied text's lines without the header, once a line
 // satisfies `until` (or the time is up).
-std::vector<CopiedLine> CopyAllLines(HWND messages,
-                                     bool (*until)(const CopiedLine& line) = nullptr,
+std::vector<CopiedLine> CopyAllLines(HWND messages, bool (*until)(const CopiedLine& line) = nullptr,
                                      DWORD timeoutMs = 10000);
 // The copied header line.
 CopiedLine CopiedHeader(HWND messages);

@@ -14,8 +14,8 @@ namespace {
 
 // The kind of control a real window of the class is taken for.
 ControlKind KindOfRealWindow(const wchar_t* className) {
-    INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES |
-                                                        ICC_TREEVIEW_CLASSES};
+    INITCOMMONCONTROLSEX classes = {sizeof classes,
+                                    ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES | ICC_TREEVIEW_CLASSES};
     InitCommonControlsEx(&classes);
     HWND window = CreateWindowExW(0, className, L"", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, 0);
     wchar_t name[64] = L"";
@@ -74,14 +74,22 @@ TEST(MessageNamesTest, EveryStandardMessageHasItsGroup) {
         UINT message;
         MessageGroup group;
     } cases[] = {
-        {WM_MOUSEMOVE, MessageGroup::Mouse},      {WM_LBUTTONDBLCLK, MessageGroup::Mouse},
-        {WM_KEYDOWN, MessageGroup::Keyboard},     {WM_CHAR, MessageGroup::Keyboard},
-        {WM_PAINT, MessageGroup::Paint},          {WM_ERASEBKGND, MessageGroup::Paint},
-        {WM_NCHITTEST, MessageGroup::NonClient},  {WM_NCLBUTTONDOWN, MessageGroup::NonClient},
-        {WM_SIZE, MessageGroup::WindowManagement}, {WM_WINDOWPOSCHANGED, MessageGroup::WindowManagement},
-        {WM_SETFOCUS, MessageGroup::FocusActivation}, {WM_ACTIVATE, MessageGroup::FocusActivation},
-        {WM_COMMAND, MessageGroup::Notifications}, {WM_NOTIFY, MessageGroup::Notifications},
-        {WM_SETTEXT, MessageGroup::Other},        {WM_USER + 1, MessageGroup::Other},
+        {WM_MOUSEMOVE, MessageGroup::Mouse},
+        {WM_LBUTTONDBLCLK, MessageGroup::Mouse},
+        {WM_KEYDOWN, MessageGroup::Keyboard},
+        {WM_CHAR, MessageGroup::Keyboard},
+        {WM_PAINT, MessageGroup::Paint},
+        {WM_ERASEBKGND, MessageGroup::Paint},
+        {WM_NCHITTEST, MessageGroup::NonClient},
+        {WM_NCLBUTTONDOWN, MessageGroup::NonClient},
+        {WM_SIZE, MessageGroup::WindowManagement},
+        {WM_WINDOWPOSCHANGED, MessageGroup::WindowManagement},
+        {WM_SETFOCUS, MessageGroup::FocusActivation},
+        {WM_ACTIVATE, MessageGroup::FocusActivation},
+        {WM_COMMAND, MessageGroup::Notifications},
+        {WM_NOTIFY, MessageGroup::Notifications},
+        {WM_SETTEXT, MessageGroup::Other},
+        {WM_USER + 1, MessageGroup::Other},
     };
     for (const GroupCase& c : cases)
         EXPECT_EQ((int)c.group, (int)GroupOf(c.message)) << std::hex << c.message;
@@ -93,7 +101,8 @@ TEST(ParameterTextTest, TheCommonMessagesAreDecodedFromTheirTwoWordsAlone) {
         unsigned long long wParam, lParam;
         const wchar_t* text;
     } cases[] = {
-        {WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(40, 50), L"x=40 y=50 keys=MK_LBUTTON|MK_SHIFT"},
+        {WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(40, 50),
+         L"x=40 y=50 keys=MK_LBUTTON|MK_SHIFT"},
         {WM_MOUSEMOVE, 0, MAKELPARAM(-3, 7) & 0xffffffff, L"x=-3 y=7 keys=0"},
         {WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, (WORD)-120), MAKELPARAM(100, 200),
          L"delta=-120 keys=MK_CONTROL screen x=100 y=200"},
