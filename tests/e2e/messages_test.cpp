@@ -490,3 +490,32 @@ TEST_F(MessagesTest, TheRussianWindowReadsInRussian) {
     EXPECT_EQ("В очереди", lines[FindLine(lines, 0, "В очереди", Offset("WM_APP", 1))][Kind]);
     EXPECT_EQ("Мышь", WindowText(FindDescendant(messages, IDC_MSG_MOUSE)));
 }
+
+namespace {
+
+bool StandsAt(HWND window, const RECT& place) {
+    RECT rect = WindowRect(window);
+    return EqualRect(&rect, &place) != FALSE;
+}
+
+} // namespace
+
+TEST_F(MessagesTest, TheWindowsPlaceIsKeptInAValueOfItsOwnAndComesBack) {
+    HWND messages = OpenOn(main);
+    ASSERT_TRUE(messages);
+    // Moved and sized as a user's drag would leave it.
+    RECT place = {60, 520, 760, 900};
+    SetWindowPos(messages, 0, place.left, place.top, place.right - place.left,
+                 place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(WaitFor([&] { return StandsAt(messages, place); }));
+    CloseMessages(messages);
+    ASSERT_TRUE(WaitFor([&] { return MessagesWindows(tvix.Id()).empty(); }));
+    std::vector<BYTE> kept;
+    for (const SettingValue& v : SnapshotSettings())
+        if (v.name == "MessagesWindowPlace" && v.type == REG_BINARY) kept = v.bytes;
+    ASSERT_EQ(sizeof place, kept.size());
+    EXPECT_EQ(0, memcmp(&place, kept.data(), sizeof place)) << "left, top, right, bottom";
+    HWND again = OpenOn(main);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(StandsAt(again, place));
+}
