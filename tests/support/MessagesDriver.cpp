@@ -6,6 +6,7 @@
 #include "Keyboard.h"
 #include "Mouse.h"
 #include "RemoteControls.h"
+#include "TvixTexts.h"
 #include "Waiting.h"
 #include "WindowQueries.h"
 #include "res/resource.h"
@@ -14,14 +15,6 @@
 namespace tvixtest {
 
 namespace {
-
-std::string Utf8(const std::wstring& text) {
-    int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), (int)text.size(), 0, 0, 0, 0);
-    std::string bytes(length, '\0');
-    if (length)
-        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), (int)text.size(), &bytes[0], length, 0, 0);
-    return bytes;
-}
 
 std::vector<std::string> Split(const std::string& text, const std::string& separator) {
     std::vector<std::string> parts;
