@@ -1,7 +1,7 @@
 // Starting, greeting and ending the 64-bit companion.
 #include "Companion.h"
+#include "CompanionStartup.h"
 #include "win32/Bitness.h"
-#include "win32/HandedSecret.h"
 #include "win32/Handles.h"
 #include "win32/Random.h"
 #include <string>
@@ -22,32 +22,16 @@ std::wstring ProgramFolder() {
     return full.substr(0, full.find_last_of(L"\\/") + 1);
 }
 
-std::wstring Hex(unsigned long long value) {
-    wchar_t text[24];
-    wsprintfW(text, L"%08lx%08lx", (DWORD)(value >> 32), (DWORD)value);
-    return text;
-}
-
 } // namespace
 
 bool StartCompanion(HWND dialog) {
     if (!RunsOn64BitWindows()) return false;
     std::wstring exe = ProgramFolder() + TVIX_COMPANION_EXE;
     if (GetFileAttributesW(exe.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
-    // The companion waits on this handle of Tvix's process: it ends when Tvix does, also when
-    // Tvix is killed. An inherited handle names this process, not an identifier that could be
-    // given to another one before the companion opens it.
-    HANDLE self = 0;
-    if (!DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &self,
-                         SYNCHRONIZE, TRUE, 0))
+    CompanionStartup handed;
+    if (!RandomBytes(secret, sizeof secret) || !PrepareCompanionStartup(dialog, secret, &handed))
         return false;
-    KernelHandle inherited(self);
-    KernelHandle secretReader;
-    if (!RandomBytes(secret, sizeof secret) || !HandSecret(secret, sizeof secret, &secretReader))
-        return false;
-    std::wstring command = L"\"" + exe + L"\" --owner " + Hex(WideWindowHandle(dialog)) +
-                           L" --parent " + Hex((ULONG_PTR)self) + L" --secret " +
-                           Hex((ULONG_PTR)secretReader.get());
+    std::wstring command = L"\"" + exe + L"\" " + handed.arguments;
     std::vector<wchar_t> line(command.begin(), command.end());
     line.push_back(0);
     STARTUPINFOW startup = {};

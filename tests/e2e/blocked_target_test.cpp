@@ -10,6 +10,7 @@
 #include "tests/support/Keyboard.h"
 #include "tests/support/Mouse.h"
 #include "tests/support/PagesDriver.h"
+#include "tests/support/ProbeDriver.h"
 #include "tests/support/RemoteControls.h"
 #include "tests/support/ScreenPixels.h"
 #include "tests/support/TvixDriver.h"
@@ -17,6 +18,7 @@
 #include "tests/support/Waiting.h"
 #include "tests/support/WindowQueries.h"
 #include <gtest/gtest.h>
+#include <tlhelp32.h>
 #include <algorithm>
 #include <string>
 
@@ -32,6 +34,17 @@ bool KeepsAnswering(const Tvix& tvix, DWORD periodMs) {
         PumpMessages(20);
     } while (GetTickCount() - start < periodMs);
     return true;
+}
+
+int ThreadsOf(DWORD process) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    int count = 0;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        if (entry.th32OwnerProcessID == process) ++count;
+    CloseHandle(snapshot);
+    return count;
 }
 
 class BlockedTargetTest : public ::testing::Test {
@@ -155,6 +168,42 @@ TEST_F(BlockedTargetTest, AWheelTurnedWhileAWindowHangsKeepsTvixTakingNotificati
     PostHookNotify(tvix.Dialog(), neighbour, WM_MOUSEMOVE);
     EXPECT_TRUE(WaitFor([&] { return ShowsWindow(tvix, neighbour); }, 3000));
     EXPECT_FALSE(Answers(hung, 50)) << "the hung window woke before Tvix showed the next one";
+}
+
+// Forty style edits of twenty windows whose thread hangs, each edit a setting of its own that holds
+// a helper thread of Tvix's while the window does not answer: Tvix's threads stop at their bound,
+// it keeps answering, and the edits it could not attempt say so in the style word's field.
+TEST_F(BlockedTargetTest, EditsOfHungWindowsHoldNoMoreThreadsThanTheBound) {
+    const int helperLimit = 16; // Tvix's helper threads, each held by one hung call at most
+    ASSERT_TRUE(fixture.Start("pages_many_hung"));
+    std::vector<HWND> hung;
+    for (int i = 0; i < pagesManyHungCount; ++i)
+        hung.push_back(fixture.Window(PagesManyHungFirst + i));
+    ASSERT_TRUE(tvix.StartEnglish({Dword("SelectionRectFlag", 0)}));
+    ProbeSpy spy(tvix.Dialog());
+    ASSERT_TRUE(spy.Report(hung.front()));
+    const int threadsBefore = ThreadsOf(tvix.Id());
+
+    fixture.Hang(60000);
+    ASSERT_TRUE(WaitFor([&] { return !Answers(hung.front(), 50); }, 2000));
+    int edits = 0, refused = 0;
+    for (HWND window : hung) {
+        ASSERT_TRUE(spy.Report(window));
+        for (int list : {IDC_STYLE_LIST, IDC_EXSTYLE_LIST}) {
+            SCOPED_TRACE(edits);
+            ClickListItem(tvix.Control(list), 0, true);
+            ++edits;
+            EXPECT_TRUE(Answers(tvix.Dialog(), 1000));
+            EXPECT_LE(ThreadsOf(tvix.Id()), threadsBefore + helperLimit);
+            int word = list == IDC_STYLE_LIST ? IDC_STYLE_WORD : IDC_EXSTYLE_WORD;
+            refused += tvix.Text(word) == "Does not answer";
+        }
+    }
+    EXPECT_EQ(2 * pagesManyHungCount, edits);
+    // No more edits are attempted than there are helpers to hold them.
+    EXPECT_GE(refused, edits - helperLimit);
+    EXPECT_TRUE(KeepsAnswering(tvix, 500));
+    ASSERT_FALSE(Answers(hung.back(), 50)) << "the windows woke before the edits were done";
 }
 
 } // namespace

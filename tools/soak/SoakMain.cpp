@@ -13,6 +13,7 @@
 #include "tests/support/SettingsKey.h"
 #include "tests/support/TvixDriver.h"
 #include "tests/support/Waiting.h"
+#include "win32/Bitness.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -110,6 +111,15 @@ int main(int argc, char** argv) {
     for (const auto& target : targets)
         started.push_back(target->name);
     report.AddNote("Wine programs: " + Joined(started));
+    if (RunsOn64BitWindows()) {
+        std::vector<std::string> wide;
+        for (const auto& target : targets) {
+            BOOL wow64 = TRUE;
+            if (target->process && IsWow64Process(target->process.get(), &wow64) && !wow64)
+                wide.push_back(target->name);
+        }
+        report.AddNote("of them 64-bit: " + Joined(wide));
+    }
     report.AddNote("missing from this prefix: " + Joined(missing));
 
     SoakCast cast;
