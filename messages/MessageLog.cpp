@@ -150,6 +150,9 @@ bool MessageLog::Released() const {
 
 bool MessageLog::Take(std::vector<TakenRecord>& into) {
     if (!header_) return false;
+    // Looked at first: the recorder lets go only after its last record, which is then read too.
+    bool released = Released();
+    bool threadEnded = WaitForSingleObject(threadWatch_.get(), 0) == WAIT_OBJECT_0;
     // The recorder publishes its count after the records; a count beyond the ring is nobody's.
     unsigned int written = (unsigned int)InterlockedCompareExchange(&header_->written, 0, 0);
     unsigned int available = written - taken_;
@@ -159,9 +162,12 @@ bool MessageLog::Take(std::vector<TakenRecord>& into) {
     }
     for (unsigned int i = 0; i < available; ++i) {
         MessageLogRecord record = ring_[(taken_ + i) & (capacity_ - 1)];
+        // The target writes the ring: a record is shown only when it is the one expected there,
+        // of a kind there is, and for a window of the scope.
         bool fits = record.index == taken_ + i &&
                     (record.kind == LogSent || record.kind == LogPosted) &&
-                    (scope_ == LogScopeThread || record.window != 0);
+                    (scope_ == LogScopeThread || record.window != 0) &&
+                    (scope_ != LogScopeWindow || (LONG)record.window == (LONG)(LONG_PTR)window_);
         if (!fits) {
             ++rejected_;
             continue;
@@ -175,12 +181,12 @@ bool MessageLog::Take(std::vector<TakenRecord>& into) {
     InterlockedExchange(&header_->read, (LONG)taken_);
     unsigned int lost = (unsigned int)header_->lost;
     if (lost > lost_) lost_ = lost;
-    if (Released()) {
+    if (released) {
         endReason_ = (unsigned int)header_->endReason;
         if (endReason_ == LogEndNone) endReason_ = LogEndDetached;
         return false;
     }
-    if (WaitForSingleObject(threadWatch_.get(), 0) == WAIT_OBJECT_0) {
+    if (threadEnded) {
         endReason_ = LogEndThreadEnded;
         return false;
     }
