@@ -54,6 +54,14 @@ bool CompanionLink::WriteUserData(HWND window, unsigned long long value) {
     return Send(CompanionWriteUserData, 0, window, value);
 }
 
+bool CompanionLink::SetRecorder(DWORD thread) {
+    return Send(CompanionSetRecorder, thread, 0, 0);
+}
+
+void CompanionLink::RemoveRecorder(DWORD thread) {
+    Send(CompanionRemoveRecorder, thread, 0, 0);
+}
+
 void CompanionLink::Quit() {
     Send(CompanionQuit, 0, 0, 0);
     Disconnect();

@@ -20,6 +20,10 @@ class CompanionLink {
     bool Read(HWND window, CompanionValues* values);
     // True when the window's user data holds the value afterwards.
     bool WriteUserData(HWND window, unsigned long long value);
+    // True when the message recorder's hooks are set on the 64-bit thread; RemoveRecorder takes
+    // them off again.
+    bool SetRecorder(DWORD thread);
+    void RemoveRecorder(DWORD thread);
     // Asks the companion to end; the link lets go of it.
     void Quit();
 

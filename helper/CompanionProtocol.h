@@ -31,6 +31,10 @@ enum CompanionOperation : unsigned int {
     CompanionRead,               // window: its values replied
     CompanionWriteUserData,      // window, value: its user data set, judged by reading it back
     CompanionQuit,               // ends, taking the responder off every thread
+    // thread: the message recorder's two hooks set on that 64-bit thread (once, whatever the
+    // number of logs on it), or taken off it again; the companion ends them with itself.
+    CompanionSetRecorder,
+    CompanionRemoveRecorder,
 };
 
 #pragma pack(push, 8)

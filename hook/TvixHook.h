@@ -34,6 +34,18 @@ TVIXHOOK_API BOOL __cdecl UninstallHooks(void);
 typedef LRESULT(CALLBACK* TvixMouseProc)(int code, WPARAM wParam, LPARAM lParam);
 #define TVIX_LOW_LEVEL_MOUSE_EXPORT "LowLevelMouseProc"
 
+#ifndef TVIXHOOK_BUILD
+// The library as the program has loaded it: a hook set with this module on another thread makes
+// that thread load it too.
+inline HMODULE TvixHookModule() {
+    HMODULE module = 0;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                           GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       (LPCSTR)&InstallHooks, &module);
+    return module;
+}
+#endif
+
 // The export that answers the probe: a WH_CALLWNDPROCRET procedure, set with the library's module
 // on each thread whose windows are probed (found with GetProcAddress).
 #define TVIX_RESPONDER_EXPORT "CallWndRetProc"

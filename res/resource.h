@@ -137,5 +137,30 @@
 #define IDM_COPY_VALUE 6101
 #define IDM_COPY_ALL 6112
 
+// The Messages window: the message log of a window
+#define IDC_SHOW_MESSAGES 1114
+#define IDD_MESSAGES 8000
+#define IDC_MSG_PAUSE 8001
+#define IDC_MSG_CLEAR 8002
+#define IDC_MSG_FOLLOW 8003
+#define IDC_MSG_SCOPE_LABEL 8004
+#define IDC_MSG_SCOPE 8005
+#define IDC_MSG_HIDE 8006
+#define IDC_MSG_SHOW_ALL 8007
+#define IDC_MSG_SAVE 8008
+#define IDC_MSG_MOUSE 8010 // the eight group boxes follow in the order of MessageGroup
+#define IDC_MSG_KEYBOARD 8011
+#define IDC_MSG_PAINT 8012
+#define IDC_MSG_NONCLIENT 8013
+#define IDC_MSG_WINDOW 8014
+#define IDC_MSG_FOCUS 8015
+#define IDC_MSG_NOTIFY 8016
+#define IDC_MSG_OTHER 8017
+#define IDC_MSG_LIST 8020
+#define IDC_MSG_STATUS 8021
+// The Messages window's own command: copy the selected lines (Ctrl+C).
+#define IDM_MSG_COPY 8030
+#define IDM_MSG_SELECT_ALL 8031
+
 // The global hot key that flips spying, registered for the main dialog.
 #define SPY_HOTKEY_ID 1000

@@ -97,3 +97,9 @@ inline WindowDc TakeWindowDc(HWND window) {
 inline WindowDc TakeScreenDc() {
     return WindowDc(GetDC(0), ReleaseWindowDc{0});
 }
+
+struct UnmapFileView {
+    void operator()(void* view) const { UnmapViewOfFile(view); }
+};
+// A view of a file mapping, unmapped.
+using MappedView = UniqueHandle<void*, UnmapFileView>;

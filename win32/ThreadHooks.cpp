@@ -23,6 +23,19 @@ bool ThreadHooks::Cover(DWORD thread) {
     return true;
 }
 
+std::vector<DWORD> ThreadHooks::Threads() const {
+    std::vector<DWORD> threads;
+    for (const Entry& e : entries_)
+        threads.push_back(e.thread);
+    return threads;
+}
+
+void ThreadHooks::Uncover(DWORD thread) {
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                                  [&](const Entry& e) { return e.thread == thread; }),
+                   entries_.end());
+}
+
 void ThreadHooks::DropEnded() {
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
                                   [](const Entry& e) {

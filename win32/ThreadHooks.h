@@ -18,11 +18,14 @@ class ThreadHooks {
     // that cannot be watched gets no hook: its identifier could come back for another thread.
     bool Cover(DWORD thread);
     bool Covers(DWORD thread) const;
+    // Removes the thread's hook, if it carries one.
+    void Uncover(DWORD thread);
     // Removes the hooks of the threads that have ended.
     void DropEnded();
     // Removes every hook.
     void Clear();
     int Count() const { return (int)entries_.size(); }
+    std::vector<DWORD> Threads() const;
 
   private:
     struct Entry {

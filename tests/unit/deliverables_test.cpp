@@ -126,8 +126,9 @@ TEST(TvixHookDll, ExportsTheFivePlainNamesAndImportsOnlyUser32AndKernel32) {
     EXPECT_EQ(IMAGE_FILE_MACHINE_I386, dll.Headers().FileHeader.Machine);
     // The responder is exported for the program to set on the threads it probes, the low-level
     // mouse hook for callers that look it up.
-    std::vector<std::string> expected = {"CallWndRetProc", "InstallHooks", "LowLevelMouseProc",
-                                         "MouseProc", "UninstallHooks"};
+    std::vector<std::string> expected = {"CallWndRetProc",   "InstallHooks",   "LowLevelMouseProc",
+                                         "MouseProc",        "RecordPostedProc", "RecordSentProc",
+                                         "UninstallHooks"};
     EXPECT_EQ(expected, dll.Exports());
     ExpectOnlySystemImports(dll);
 }
@@ -139,7 +140,8 @@ TEST(TvixHook64Dll, IsA64BitLibraryExportingOnlyTheResponderWithNoRuntime) {
     EXPECT_TRUE(dll.Wide());
     EXPECT_TRUE(dll.Headers().FileHeader.Characteristics & IMAGE_FILE_DLL);
     EXPECT_EQ(IMAGE_FILE_MACHINE_AMD64, dll.Headers().FileHeader.Machine);
-    EXPECT_EQ((std::vector<std::string>{"CallWndRetProc"}), dll.Exports());
+    EXPECT_EQ((std::vector<std::string>{"CallWndRetProc", "RecordPostedProc", "RecordSentProc"}),
+              dll.Exports());
     ExpectOnlySystemImports(dll);
 }
 

@@ -162,7 +162,7 @@ const ExpectedTemplate expectedTemplates[] = {
      WS_EX_CONTEXTHELP,
      0,
      0,
-     241,
+     298,
      282,
      "Tarvix",
      "MS Sans Serif",
@@ -178,7 +178,8 @@ const ExpectedTemplate expectedTemplates[] = {
       {1206, "Button", "Close (menu)", 127, 263, 50, 14, CV | BS_PUSHBUTTON | BS_PUSHLIKE, 0},
       {1207, "Button", "Enable", 185, 244, 50, 14, CV | BS_PUSHBUTTON | BS_PUSHLIKE, 0},
       {1208, "Button", "Visible", 185, 263, 50, 14, CV | BS_PUSHBUTTON | BS_PUSHLIKE, 0},
-      {1001, "SysTabControl32", "", 7, 7, 227, 210, CV | WS_TABSTOP, 0}}},
+      {1001, "SysTabControl32", "", 7, 7, 227, 210, CV | WS_TABSTOP, 0},
+      {1114, "Button", "&Messages", 243, 30, 50, 14, CV | BS_PUSHBUTTON | WS_TABSTOP, 0}}},
     {IDD_OPTIONS,
      WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_SETFONT,
      WS_EX_DLGMODALFRAME,
@@ -335,7 +336,7 @@ TEST_F(TvixResources, TemplatesComeInTheirOrderAndHaveNoWindowSelector) {
     std::vector<int> ids;
     EnumResourceNamesA(module_, (LPCSTR)RT_DIALOG, CollectName, (LONG_PTR)&ids);
     std::vector<int> expected = {IDD_OPTIONS, IDD_MAIN, IDD_PAGE_INTERFACE, IDD_PAGE_INSIDE,
-                                 IDD_PAGE_CLASS, IDD_PAGE_PROCESS};
+                                 IDD_PAGE_CLASS, IDD_PAGE_PROCESS, IDD_MESSAGES};
     EXPECT_EQ(expected, ids); // resources are listed by ascending identifier
     // Neither a window selector (1209) nor its label (1200).
     for (const Control& c : Dialog(IDD_MAIN).controls) {

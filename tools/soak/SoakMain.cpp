@@ -197,6 +197,7 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < rows.size(); ++i) {
         int other = 0;
         rows[i].slotPagesGained = SlotPagesGained(*targets[i], &other);
+        rows[i].logViewsLeft = LogViewsGained(*targets[i]);
         otherPages += other;
         report.AddTarget(rows[i]);
     }

@@ -157,6 +157,8 @@ std::vector<Breach> SoakReport::Breaches() const {
             hard(Format("%d probe windows left in ", t.probeWindowsLeft) + t.name);
         if (t.slotPagesGained > 0)
             hard(Format("%d slot pages left in ", t.slotPagesGained) + t.name);
+        if (t.logViewsLeft > 0)
+            hard(Format("%d message log views left in ", t.logViewsLeft) + t.name);
     }
     for (const auto& [kind, clicks] : clicks_) {
         if (int slow = clicks.Over(clickLimitMs))
@@ -222,19 +224,21 @@ void SoakReport::Print(FILE* table, unsigned long long seed, double minutes,
     std::fprintf(table, "  %-34s %10d %10d %10d\n", "handles", t.start.handles, t.max.handles,
                  t.end.handles);
 
-    std::fprintf(table, "\n  %-34s %8s %6s %11s %13s\n", "target", "process", "alive", "slot pages",
-                 "probe windows");
-    int alive = 0, lost = 0, slots = 0, probes = 0;
+    std::fprintf(table, "\n  %-34s %8s %6s %11s %13s %10s\n", "target", "process", "alive",
+                 "slot pages", "probe windows", "log views");
+    int alive = 0, lost = 0, slots = 0, probes = 0, views = 0;
     for (const TargetRow& r : targets_) {
         std::string state = r.alive ? "yes" : r.meantToDie ? "ended" : "LOST";
-        std::fprintf(table, "  %-34s %8lu %6s %11s %13s\n", r.name.c_str(),
+        std::fprintf(table, "  %-34s %8lu %6s %11s %13s %10s\n", r.name.c_str(),
                      (unsigned long)r.processId, state.c_str(),
                      r.slotPagesGained < 0 ? "-" : Format("%d", r.slotPagesGained).c_str(),
-                     r.probeWindowsLeft < 0 ? "-" : Format("%d", r.probeWindowsLeft).c_str());
+                     r.probeWindowsLeft < 0 ? "-" : Format("%d", r.probeWindowsLeft).c_str(),
+                     r.logViewsLeft < 0 ? "-" : Format("%d", r.logViewsLeft).c_str());
         alive += r.alive;
         lost += !r.alive && !r.meantToDie;
         slots += std::max(0, r.slotPagesGained);
         probes += std::max(0, r.probeWindowsLeft);
+        views += std::max(0, r.logViewsLeft);
     }
     std::fprintf(table, "\n  crash reports in Wine's output: %d\n", (int)crashes_.size());
     for (const std::string& crash : crashes_)
@@ -260,14 +264,14 @@ void SoakReport::Print(FILE* table, unsigned long long seed, double minutes,
         "soak%s: %s | seed %llu, %.1f min | ping worst %s median %s, %d over 1 s | posted queue "
         "worst %s | clicks worst %s (%d, %d lost) | settle worst %s (%d) | Tvix memory %+.1f MB, "
         "threads %d/%d/%d, handles %d/%d/%d | targets %d alive, %d lost | slot pages left %d, "
-        "probe windows left %d | crashes %d",
+        "probe windows left %d, log views left %d | crashes %d",
         RunsOn64BitWindows() ? " (64-bit Windows)" : "", verdict.c_str(), seed, minutes,
         Ms(ping_.Worst()).c_str(), Ms(ping_.Median()).c_str(),
         ping_.Over(pingMissMs), Ms(posted_.Worst()).c_str(), Ms(allClicks.Worst()).c_str(),
         (int)allClicks.values.size(), lostClicks, Ms(steady.Worst()).c_str(),
         (int)steady.values.size(), (t.end.privateKb - t.start.privateKb) / 1024.0, t.start.threads,
         t.max.threads, t.end.threads, t.start.handles, t.max.handles, t.end.handles, alive, lost,
-        slots, probes, (int)crashes_.size());
+        slots, probes, views, (int)crashes_.size());
     if (table != stdout) std::fprintf(table, "%s\n", summary.c_str());
     std::fflush(table);
     std::printf("%s\n", summary.c_str());

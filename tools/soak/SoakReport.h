@@ -26,6 +26,7 @@ struct TargetRow {
     bool alive = false;
     int slotPagesGained = -1; // -1: not counted (the process had ended)
     int probeWindowsLeft = -1;
+    int logViewsLeft = -1; // views of a message log's memory left in it
 };
 
 struct TvixSpan {

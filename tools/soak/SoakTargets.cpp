@@ -3,6 +3,7 @@
 #include "tests/support/RemoteMemory.h"
 #include "tests/support/Waiting.h"
 #include "tests/support/WindowQueries.h"
+#include <psapi.h>
 #include "win32/Bitness.h"
 #include <tlhelp32.h>
 #include <algorithm>
@@ -268,9 +269,42 @@ void TileTargets(const SoakTargets& targets, HWND tvixDialog) {
     PumpMessages(500);
 }
 
+namespace {
+
+// The bases of the read-write views of sections that no file backs, in the process.
+std::set<DWORD_PTR> PageFileViews(HANDLE process) {
+    std::set<DWORD_PTR> views;
+    MEMORY_BASIC_INFORMATION info;
+    for (DWORD_PTR at = 0;
+         VirtualQueryEx(process, (LPCVOID)at, &info, sizeof info) == sizeof info;) {
+        if (info.Type == MEM_MAPPED && info.BaseAddress == info.AllocationBase &&
+            info.State == MEM_COMMIT && info.Protect == PAGE_READWRITE) {
+            char name[MAX_PATH];
+            if (!GetMappedFileNameA(process, info.BaseAddress, name, sizeof name))
+                views.insert((DWORD_PTR)info.BaseAddress);
+        }
+        DWORD_PTR next = (DWORD_PTR)info.BaseAddress + info.RegionSize;
+        if (next <= at) break;
+        at = next;
+    }
+    return views;
+}
+
+} // namespace
+
 void RecordSlotsBefore(SoakTarget& target) {
-    if (target.process) target.slotsBefore = SlotShapedAllocations(target.process.get());
+    if (!target.process) return;
+    target.slotsBefore = SlotShapedAllocations(target.process.get());
+    target.viewsBefore = PageFileViews(target.process.get());
     target.probeShapedBefore = ProbeShapedWindows(target.processId);
+}
+
+int LogViewsGained(const SoakTarget& target) {
+    if (!target.Alive()) return -1;
+    int gained = 0;
+    for (DWORD_PTR view : PageFileViews(target.process.get()))
+        gained += target.viewsBefore.count(view) == 0;
+    return gained;
 }
 
 int SlotPagesGained(const SoakTarget& target, int* otherPages) {

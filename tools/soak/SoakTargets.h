@@ -15,6 +15,7 @@ struct SoakTarget {
     DWORD processId = 0;
     KernelHandle process; // to read its memory and to see it end
     std::set<DWORD_PTR> slotsBefore;
+    std::set<DWORD_PTR> viewsBefore; // views of page-file sections it held before Tvix started
     std::set<HWND> probeShapedBefore; // windows of a probe window's shape before Tvix started
     std::vector<HWND> windows; // its top-level windows, as found at its start
     DWORD_PTR hookModule = 0;  // TvixHook.dll's (or TvixHook64.dll's) base there, once seen
@@ -39,11 +40,14 @@ SoakTarget* StartFixture(SoakTargets& targets, const std::string& scenario, cons
 // Places the targets' windows in the work area beside Tvix's dialog, in a grid.
 void TileTargets(const SoakTargets& targets, HWND tvixDialog);
 
-// Remembers the slot-shaped allocations and probe-shaped windows a target holds before Tvix starts.
+// Remembers the slot-shaped allocations, the section views and the probe-shaped windows a target
+// holds before Tvix starts.
 void RecordSlotsBefore(SoakTarget& target);
 // The slot-shaped allocations it gained since, whose contents are a slot's (an answer, then
 // zeros); *otherPages gets those gained that hold anything else (the program's own).
 int SlotPagesGained(const SoakTarget& target, int* otherPages);
+// Views of page-file sections (a message log's memory is one) the target gained since.
+int LogViewsGained(const SoakTarget& target);
 // Windows of the target's process of a probe window's shape (no size, hidden, no parent notify)
 // that it did not have before Tvix started.
 int ProbeWindowsLeft(const SoakTarget& target);

@@ -4,6 +4,7 @@
 #include "res/resource.h"
 #include "tests/fixture/SoakProtocol.h"
 #include "tests/support/Keyboard.h"
+#include "tests/support/MessagesDriver.h"
 #include "tests/support/OptionsDriver.h"
 #include "tests/support/RemoteControls.h"
 #include "tests/support/TvixTexts.h"
@@ -331,6 +332,31 @@ void SoakWalk::FreezeLeg(const Draws& d, bool withHotKey) {
     FlipSpying(kind, withHotKey, d);
 }
 
+// A message log opened on the churner, the hanging or the dying fixture while frozen on it, fed
+// by a glide over it, and closed again.
+void SoakWalk::MessagesLeg(const Draws& d) {
+    SoakTarget* const cast[] = {cast_.churner, cast_.hang, cast_.mortal};
+    SoakTarget* target = cast[d.extra % 3];
+    HWND window = target && target->Alive() ? target->SomeWindow(d.window) : 0;
+    if (!window || !Spying()) return;
+    POINT over = PointOver(window, d);
+    Glide(over, d.speed);
+    Settle(over, NowMs(), d.dwell);
+    if (!FlipSpying("Hook", false, d)) return;
+    size_t before = tvixtest::MessagesWindows(tvix_.Id()).size();
+    Click(InsideControl(IDC_SHOW_MESSAGES, d));
+    bool opened = WaitFor(
+        [&] { return tvixtest::MessagesWindows(tvix_.Id()).size() > before; }, 3000);
+    report_.Trace(std::string("messages window ") + (opened ? "opened on " : "not opened on ") +
+                  target->name);
+    Glide(PointOver(window, d), d.speed);
+    WaitUntil(NowMs() + d.dwell);
+    for (HWND messages : tvixtest::MessagesWindows(tvix_.Id()))
+        PostMessageW(messages, WM_SYSCOMMAND, SC_CLOSE, 0);
+    WaitFor([&] { return tvixtest::MessagesWindows(tvix_.Id()).empty(); }, 3000);
+    FlipSpying("Hook", false, d);
+}
+
 void SoakWalk::TabLeg(const Draws& d) {
     int shown = ShownPage();
     if (shown < 0) return;
@@ -543,6 +569,7 @@ void SoakWalk::WarmUp() {
     FreezeLeg(draws(), false);
     FreezeLeg(draws(), true);
     OptionsLeg(draws());
+    MessagesLeg(draws());
     for (const auto& target : targets_)
         target->LookForHookModule();
 }
@@ -565,8 +592,10 @@ void SoakWalk::Run() {
             FreezeLeg(d, true);
         else if (d.kind < 85)
             TabLeg(d);
-        else if (d.kind < 90)
+        else if (d.kind < 88)
             OptionsLeg(d);
+        else if (d.kind < 92)
+            MessagesLeg(d);
         else
             PanelLeg(d);
         // The hook library's module in each target, for the probe windows' check at the end.

@@ -73,6 +73,7 @@ class SoakWalk {
     void TabLeg(const Draws& d);
     void OptionsLeg(const Draws& d);
     void PanelLeg(const Draws& d);
+    void MessagesLeg(const Draws& d);
 
     // Hostile events on their own schedule.
     void RunDueEvents();
