@@ -1,7 +1,7 @@
 // Target tracking: each notification may retarget, refresh the pages, erase and draw the frame; a
 // notification that the next one in the queue supersedes is folded into it.
 #include "TargetTracking.h"
-#include "core/SelectionFrame.h"
+#include "frame/SelectionFrame.h"
 #include "hook/TvixHook.h"
 #include "pages/InfoPages.h"
 #include "panel/Panel.h"
@@ -63,6 +63,8 @@ namespace {
 Kind KindOf(HWND dialog, const Notification& n) {
     if (CurrentSettings().noSpyOnSelf == 1 && SameProcess(dialog, n.window) == 1)
         return Kind::Ignored;
+    // The frame's own window is never a target, whatever the self filter says.
+    if (IsSelectionFrameWindow(n.window)) return Kind::Ignored;
     if (state.spying != 1) return Kind::Frozen;
     return n.mouseMessage == WM_MOUSEWHEEL ? Kind::Wheel : Kind::Refresh;
 }
@@ -111,12 +113,22 @@ bool NextNotification(HWND dialog, Notification* next) {
 LRESULT Handle(const Notification& n, Kind kind, bool frozenRefreshDue) {
     const Settings& settings = CurrentSettings();
     TrackingState& s = state;
+    bool framedNow = false;
     switch (kind) {
     case Kind::Ignored: return 0;
     case Kind::Refresh:
     case Kind::Wheel:
         s.target = n.window;
-        if (s.target != s.framed && settings.showFrame == 1) EraseSelectionFrame(s.framed);
+        // The frame leaves the old target at once, for the new one where it is drawn. With
+        // frames off only the frame a style edit showed is there to go.
+        if (s.target != s.framed) {
+            if (settings.showFrame == 1 && kind == Kind::Refresh && IsWindow(s.target)) {
+                DrawSelectionFrame(s.target);
+                framedNow = true;
+            } else {
+                EraseSelectionFrame();
+            }
+        }
         if (kind == Kind::Wheel) {
             RepaintWholeScreen();
             return 1;
@@ -128,7 +140,8 @@ LRESULT Handle(const Notification& n, Kind kind, bool frozenRefreshDue) {
         if (frozenRefreshDue) RefreshWindowInfo();
         break;
     }
-    if (IsWindow(s.target) && settings.showFrame == 1) DrawSelectionFrame(s.target);
+    // The frame follows its window between notifications by itself; this places it anew.
+    if (!framedNow && IsWindow(s.target) && settings.showFrame == 1) DrawSelectionFrame(s.target);
     if (PanelShown() == 1 && kind == Kind::Refresh) ShowTargetLatches(s.target);
     return 0;
 }
@@ -159,5 +172,5 @@ LRESULT OnHookNotify(HWND dialog, HWND window, UINT mouseMessage) {
 }
 
 void RemoveTrackedFrame() {
-    RemoveLastFrame(state.framed, state.target);
+    EraseSelectionFrame();
 }

@@ -21,5 +21,5 @@ int SameProcess(HWND a, HWND b);
 // Returns 1 for the mouse wheel while spying, else 0.
 LRESULT OnHookNotify(HWND dialog, HWND window, UINT mouseMessage);
 
-// Removes the frame last drawn (at exit, or when frames are turned off).
+// Removes the frame from the screen (when frames are turned off).
 void RemoveTrackedFrame();

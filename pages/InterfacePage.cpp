@@ -3,7 +3,7 @@
 #include "PageProcedures.h"
 #include "ShownFields.h"
 #include "StyleLists.h"
-#include "core/SelectionFrame.h"
+#include "frame/SelectionFrame.h"
 #include "res/resource.h"
 #include "win32/BoundedCalls.h"
 #include <commctrl.h>
@@ -63,10 +63,11 @@ void WriteStyleSelection(HWND page, int list) {
         ForgetShown(word); // the next refresh shows the word again
         return;
     }
-    RedrawWindow(GetParent(target), 0, 0, frameRedrawFlags);
-    // The frame goes on after the target's repaint, which would wipe it; a target too slow to
-    // repaint in time is framed all the same, whatever the frame setting.
-    RedrawTargetNow(target, frameRedrawFlags | RDW_UPDATENOW | RDW_ERASENOW);
+    // The window shows its new style (its borders and caption too) and so does its parent.
+    const UINT redraw = RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME;
+    RedrawWindow(GetParent(target), 0, 0, redraw);
+    RedrawTargetNow(target, redraw | RDW_UPDATENOW | RDW_ERASENOW);
+    // The frame marks the window changed, whatever the frame setting, until the next target.
     DrawSelectionFrame(target);
 }
 

@@ -64,6 +64,9 @@ struct CloseKernelHandle {
 struct UnhookHook {
     void operator()(HHOOK hook) const { UnhookWindowsHookEx(hook); }
 };
+struct UnhookWinEventHook {
+    void operator()(HWINEVENTHOOK hook) const { UnhookWinEvent(hook); }
+};
 
 // A device context from GetWindowDC or GetDC, released to its window (0: the screen's).
 using WindowDc = UniqueHandle<HDC, ReleaseWindowDc>;
@@ -75,6 +78,8 @@ using RegistryKey = UniqueHandle<HKEY, CloseRegistryKey>;
 using KernelHandle = UniqueHandle<HANDLE, CloseKernelHandle>;
 // A hook, removed.
 using HookHandle = UniqueHandle<HHOOK, UnhookHook>;
+// A window event hook, removed.
+using WinEventHook = UniqueHandle<HWINEVENTHOOK, UnhookWinEventHook>;
 
 inline WindowDc TakeWindowDc(HWND window) {
     return WindowDc(GetWindowDC(window), ReleaseWindowDc{window});

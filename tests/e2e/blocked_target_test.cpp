@@ -80,7 +80,7 @@ TEST_F(BlockedTargetTest, AHungTargetNeverFreezesTvixAndTheNextHealthyWindowShow
         EXPECT_FALSE(IsBlackPixel(p.x, p.y));
 
     // Editing it is bounded as well: a new title, then a style, after which the window is framed
-    // although it cannot repaint.
+    // although it cannot repaint: the frame is Tvix's own window.
     ASSERT_TRUE(ClickToFocus(tvix.Control(IDC_WINDOW_TEXT)));
     TypeText("x");
     EXPECT_TRUE(WaitForText(tvix, IDC_WINDOW_TEXT, "x"));

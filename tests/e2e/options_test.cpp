@@ -216,8 +216,8 @@ TEST_F(OptionsTest, HotKeyModifiersAreMappedAndTheExtendedFlagDropped) {
     Exit();
 }
 
-// Tvix against the tracking fixture's zoned windows, each looked at once only: a window keeps a
-// frame's pixels until it repaints. Public, as the table of cases names its members.
+// Tvix against the tracking fixture's zoned windows, each looked at once only. Public, as the
+// table of cases names its members.
 class InForceTest : public OptionsTest {
   public:
     HWND Zoned(int step) const {
@@ -226,7 +226,7 @@ class InForceTest : public OptionsTest {
     }
 
     // Moves into the window's left zone, then to its right one: the second move's refresh and
-    // frame come after the repaints that erasing the old frame set off.
+    // frame come after the first's.
     void Enter(HWND window) {
         ASSERT_TRUE(NoneBlack(FramePoints(WindowRect(window))));
         POINT left = track::ZonePoint(window, false), right = track::ZonePoint(window, true);

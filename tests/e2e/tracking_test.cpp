@@ -57,8 +57,8 @@ class TrackingTest : public ::testing::Test {
 
     void Settle() const { fixture.Command(track::Settle); }
 
-    // Moves into a zoned window and waits for its frame. The old frame's erase repaints windows
-    // later, in their own process; the second move, after those paints, draws the frame to stay.
+    // Moves into a zoned window's two zones and waits for its frame; the second zone's colour on
+    // the Inside page shows that Tvix has handled the moves.
     void Enter(HWND window) {
         POINT left = track::ZonePoint(window, false), right = track::ZonePoint(window, true);
         MoveCursor(left.x, left.y);
@@ -113,14 +113,14 @@ TEST_F(TrackingTest, MovingWithinOneWindowErasesNothing) {
         }
     }
     Settle();
-    // An erase would have repainted the target and every other window with it.
+    // Neither the moves nor the frame have any window repaint.
     EXPECT_EQ(0, fixture.Count(track::PlainA));
     EXPECT_EQ(0, fixture.Count(track::PlainB));
     EXPECT_EQ(0, fixture.Count(track::Park));
     EXPECT_TRUE(AllBlack(FramePoints(WindowRect(a))));
 }
 
-// Redrawing a pop-up's owner does not repaint the pop-up: leaving it must redraw it as well.
+// Leaving an owned pop-up, for its owner or another window, takes its frame away.
 class OwnedPopupTest : public TrackingTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(OwnedPopupTest, LeavingAnOwnedPopupErasesItsFrame) {
@@ -175,6 +175,11 @@ TEST_F(TrackingTest, EllipticWindowFrameFollowsTheEllipse) {
     EXPECT_TRUE(Unchanged(corners, cornersBefore))
         << "the rectangle's corners are not the window's";
     EXPECT_TRUE(Unchanged(inside, insideBefore));
+    // The frame's window is not the one under the cursor on the outline.
+    HWND overlay = FindProcessWindow(tvix.Id(), "TvixFrameOverlay");
+    ASSERT_TRUE(overlay);
+    for (const POINT& p : outline)
+        EXPECT_EQ(ellipse, WindowFromPoint(p));
 }
 
 TEST_F(TrackingTest, FrozenSpyKeepsTheFrameOnItsTarget) {
@@ -424,13 +429,12 @@ TEST_F(ExitFrameTest, ExitRemovesTheFrameFromTheLastTargetsBorders) {
 
     ASSERT_TRUE(tvix.ExitWithButton());
     EXPECT_TRUE(WaitFor([&] { return CountBlack(border) == 0; }, 3000)) << CountBlack(border);
-    // The frame went with Tvix's own repaint: the framed window did not become active.
+    // The frame went with Tvix's window: the framed window did not become active.
     EXPECT_NE(fixture.Window(track::Framed), GetForegroundWindow());
 }
 
 // A wheel notification retargets without moving the record of the framed window; frozen after
-// it, Tvix frames the new target, and that frame must go at exit too. (Under Wine the exit happens
-// to repaint that window even without Tvix's redraw, so here this guards the outcome only.)
+// it, Tvix frames the new target, and that frame must go at exit too.
 TEST_F(ExitFrameTest, ExitRemovesTheFrameFromATargetReachedByTheWheel) {
     const DWORD ctrlShiftF8 = MAKEWORD(VK_F8, HOTKEYF_CONTROL | HOTKEYF_SHIFT);
     ASSERT_TRUE(tvix.StartEnglish({Dword("StartHookHotKey", ctrlShiftF8)}));

@@ -127,8 +127,9 @@ TEST_F(Wow64Test, TheMouseTracksWindowsOfBothBitnessesByTheSameRule) {
         << tvix.Text(IDC_CLASS_NAME);
 }
 
-// The wheel retargets and repaints the screen, which takes the frame away; a move over Tvix's own
-// windows is ignored or tracked as the setting says.
+// The wheel retargets and repaints the screen, which takes away what was drawn into a window, and
+// leaves the frame on the window it was over; a move over Tvix's own windows is ignored or tracked
+// as the setting says.
 TEST_F(Wow64Test, WheelAndSpyingOnItselfKeepTheirRules) {
     for (DWORD noSpyOnSelf : {1u, 0u}) {
         SCOPED_TRACE(noSpyOnSelf);
@@ -138,13 +139,23 @@ TEST_F(Wow64Test, WheelAndSpyingOnItselfKeepTheirRules) {
         ASSERT_TRUE(SpyOn(tvix, main, EmptyCorner(main)));
         std::vector<POINT> frame = FramePoints(WindowRect(main));
         ASSERT_TRUE(WaitFor([&] { return AllBlack(frame); }));
+        // Black drawn into the window's middle, which only its repaint takes away.
+        const POINT middle = CenterOf(main);
+        RECT blot = {middle.x - 10, middle.y - 10, middle.x + 10, middle.y + 10};
+        MapWindowPoints(HWND_DESKTOP, main, (POINT*)&blot, 2);
+        HDC dc = GetDC(main);
+        FillRect(dc, &blot, (HBRUSH)GetStockObject(BLACK_BRUSH));
+        ReleaseDC(main, dc);
+        ASSERT_TRUE(WaitFor([&] { return IsBlackPixel(middle.x, middle.y); }));
 
         INPUT wheel = {};
         wheel.type = INPUT_MOUSE;
         wheel.mi.dwFlags = MOUSEEVENTF_WHEEL;
         wheel.mi.mouseData = WHEEL_DELTA;
         SendInput(1, &wheel, sizeof wheel);
-        EXPECT_TRUE(WaitFor([&] { return NoneBlack(frame); })) << "the screen was repainted";
+        EXPECT_TRUE(WaitFor([&] { return !IsBlackPixel(middle.x, middle.y); }))
+            << "the screen was repainted";
+        EXPECT_TRUE(AllBlack(frame)) << "the frame stays on the window under the wheel";
         EXPECT_TRUE(ShowsWindow(tvix, main));
 
         HWND exit = tvix.Control(IDC_EXIT);

@@ -1,7 +1,7 @@
 // The notification handler's branches that only its own state shows: the wheel, no window,
 // SameProcess, and bursts of queued notifications, of which only what shows in the end is done.
 #include "app/TargetTracking.h"
-#include "core/SelectionFrame.h"
+#include "frame/SelectionFrame.h"
 #include "hook/TvixHook.h"
 #include "pages/InfoPages.h"
 #include "panel/Panel.h"
@@ -25,8 +25,31 @@ namespace {
 
 const char plainClass[] = "TrackingPlain";
 
-// Reads the frame straight from the window's own pixels, before its thread paints anything.
-bool FramedInItsPixels(HWND w) {
+HWND Overlay() {
+    return FindWindowA("TvixFrameOverlay", 0);
+}
+
+// The frame shows on the window: the overlay follows it and is on screen.
+bool Framed(HWND w) {
+    HWND overlay = Overlay();
+    return w && FramedWindow() == w && overlay && IsWindowVisible(overlay);
+}
+
+// Black along the edge in the window's own pixels, as a frame drawn into the window left it:
+// only a repaint of the window takes it away.
+void Blacken(HWND w) {
+    RECT r = WindowRect(w);
+    OffsetRect(&r, -r.left, -r.top);
+    HDC dc = GetWindowDC(w);
+    HBRUSH black = (HBRUSH)GetStockObject(BLACK_BRUSH);
+    for (int depth = 0; depth < 5; ++depth) {
+        FrameRect(dc, &r, black);
+        InflateRect(&r, -1, -1);
+    }
+    ReleaseDC(w, dc);
+}
+
+bool BlackInItsPixels(HWND w) {
     RECT r = WindowRect(w);
     HDC dc = GetWindowDC(w);
     bool black = true;
@@ -34,6 +57,34 @@ bool FramedInItsPixels(HWND w) {
         black = black && GetPixel(dc, p.x - r.left, p.y - r.top) == RGB(0, 0, 0);
     ReleaseDC(w, dc);
     return black;
+}
+
+// The screen rectangles the overlay was moved to, recorded on the way to its own procedure.
+std::vector<RECT> overlayPlaces;
+WNDPROC overlayProc;
+
+LRESULT CALLBACK RecordingOverlayProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_WINDOWPOSCHANGED) {
+        const WINDOWPOS* pos = (const WINDOWPOS*)lParam;
+        if (!(pos->flags & SWP_NOMOVE) || !(pos->flags & SWP_NOSIZE))
+            overlayPlaces.push_back(RECT{pos->x, pos->y, pos->x + pos->cx, pos->y + pos->cy});
+    }
+    return CallWindowProcA(overlayProc, window, message, wParam, lParam);
+}
+
+void RecordOverlayPlaces() {
+    overlayPlaces.clear();
+    HWND overlay = Overlay();
+    if (overlay && !overlayProc)
+        overlayProc = (WNDPROC)SetWindowLongPtrA(overlay, GWLP_WNDPROC,
+                                                 (LONG_PTR)RecordingOverlayProc);
+}
+
+bool OverlayWasOn(HWND w) {
+    RECT r = WindowRect(w);
+    for (const RECT& place : overlayPlaces)
+        if (EqualRect(&place, &r)) return true;
+    return false;
 }
 
 bool Pushed(HWND button) {
@@ -106,6 +157,8 @@ class TargetTrackingTest : public ::testing::Test {
     }
 
     void TearDown() override {
+        RemoveSelectionFrame();
+        overlayProc = 0;
         if (mainDlg) DestroyWindow(mainDlg);
         DestroyWindow(a);
         DestroyWindow(b);
@@ -125,10 +178,9 @@ class TargetTrackingTest : public ::testing::Test {
         ASSERT_TRUE(mainDlg);
         ASSERT_EQ(0, OnHookNotify(dialog, a, WM_MOUSEMOVE));
         Repaint(a);
-        DrawSelectionFrame(a);
         ASSERT_EQ(a, Tracking().target);
         ASSERT_EQ(a, Tracking().framed);
-        ASSERT_TRUE(FramedInItsPixels(a));
+        ASSERT_TRUE(Framed(a));
     }
 
     Settings settings;
@@ -159,8 +211,8 @@ class TargetTrackingTest : public ::testing::Test {
     static void Repaint(HWND w) { RedrawWindow(w, 0, 0, RDW_UPDATENOW | RDW_ALLCHILDREN); }
 };
 
-// The wheel over the framed window erases nothing, so only the wheel's own repaint can clear
-// the frame and paint the window beside it; over another window the erase comes first.
+// The wheel over the framed window erases nothing; over another window the frame goes. Either
+// way the wheel repaints every window: black left in their own pixels goes.
 TEST_F(TargetTrackingTest, WheelRepaintsEverythingAndGoesNoFurther) {
     mainDlg = CreateProgramPages(Tracking());
     ASSERT_TRUE(mainDlg);
@@ -177,7 +229,7 @@ TEST_F(TargetTrackingTest, WheelRepaintsEverythingAndGoesNoFurther) {
         Repaint(a);
         ASSERT_EQ(0, OnHookNotify(dialog, a, WM_MOUSEMOVE));
         ASSERT_EQ(a, Tracking().framed);
-        ASSERT_TRUE(FramedInItsPixels(a));
+        ASSERT_TRUE(Framed(a));
         ASSERT_FALSE(GetUpdateRect(a, 0, FALSE));
         const std::string shownUserData = PageField(InfoPages().insidePage, IDC_USERDATA);
         // What the wheel must leave alone differs from what a refresh or a latch step would
@@ -185,21 +237,25 @@ TEST_F(TargetTrackingTest, WheelRepaintsEverythingAndGoesNoFurther) {
         SetWindowLongA(c.window, GWL_USERDATA, 7);
         for (HWND button : {topmost, visible, enabled})
             SendMessageA(button, BM_SETSTATE, 0, 0);
-        // Black on a window unrelated to the target, which stays until that window repaints.
-        Repaint(beside);
-        DrawSelectionFrame(beside);
-        ASSERT_TRUE(FramedInItsPixels(beside));
-        ASSERT_FALSE(GetUpdateRect(beside, 0, FALSE));
+        // Black in the pixels of the target and of a window unrelated to it, which stays until
+        // those windows repaint.
+        for (HWND w : {a, beside}) {
+            Repaint(w);
+            Blacken(w);
+            ASSERT_TRUE(BlackInItsPixels(w));
+            ASSERT_FALSE(GetUpdateRect(w, 0, FALSE));
+        }
 
         EXPECT_EQ(1, OnHookNotify(dialog, c.window, WM_MOUSEWHEEL));
 
         EXPECT_EQ(c.window, Tracking().target);
         EXPECT_EQ(a, Tracking().framed) << "the frame's owner stays for the next erase";
-        if (c.window != a) EXPECT_FALSE(FramedInItsPixels(c.window));
+        EXPECT_EQ(c.window == a, Framed(a)) << "over another window the frame goes";
+        EXPECT_FALSE(c.window != a && Framed(c.window)) << "the wheel frames nothing";
         Repaint(a);
-        EXPECT_FALSE(FramedInItsPixels(a)) << "the whole screen was repainted";
+        EXPECT_FALSE(BlackInItsPixels(a)) << "the whole screen was repainted";
         Repaint(beside);
-        EXPECT_FALSE(FramedInItsPixels(beside)) << "the whole screen was repainted";
+        EXPECT_FALSE(BlackInItsPixels(beside)) << "the whole screen was repainted";
         EXPECT_EQ(HandleText(a), PageField(InfoPages().insidePage, IDC_HANDLE)) << "no refresh";
         EXPECT_EQ(shownUserData, PageField(InfoPages().insidePage, IDC_USERDATA)) << "no refresh";
         for (HWND button : {topmost, visible, enabled})
@@ -209,7 +265,7 @@ TEST_F(TargetTrackingTest, WheelRepaintsEverythingAndGoesNoFurther) {
         // another window's, frames this one and reads its latches.
         EXPECT_EQ(0, OnHookNotify(dialog, c.window, WM_MOUSEMOVE));
         EXPECT_EQ(c.window, Tracking().framed);
-        EXPECT_TRUE(FramedInItsPixels(c.window));
+        EXPECT_TRUE(Framed(c.window));
         EXPECT_EQ(HandleText(c.window), PageField(InfoPages().insidePage, IDC_HANDLE));
         EXPECT_EQ("0x7", PageField(InfoPages().insidePage, IDC_USERDATA));
         EXPECT_TRUE(Pushed(topmost) && Pushed(visible) && Pushed(enabled));
@@ -229,8 +285,8 @@ TEST_F(TargetTrackingTest, NoWindowClearsTheTargetAndTheLatches) {
     EXPECT_EQ(HWND(0), Tracking().framed);
     for (HWND button : {topmost, visible, enabled})
         EXPECT_FALSE(Pushed(button)) << "the latches read 0";
-    Repaint(a);
-    EXPECT_FALSE(FramedInItsPixels(a)) << "the old frame is erased";
+    EXPECT_FALSE(Framed(a)) << "the old frame is erased";
+    EXPECT_EQ(HWND(0), FramedWindow());
 }
 
 TEST_F(TargetTrackingTest, SameProcessNeedsTwoWindowsOfOneProcess) {
@@ -263,6 +319,7 @@ TEST_F(TargetTrackingTest, ABurstOverSeveralWindowsEndsOnTheLastOneAlone) {
     SetWindowLongA(beside, GWL_EXSTYLE, 0); // not topmost, unlike the last window
     for (HWND w : {b, beside})
         Repaint(w);
+    RecordOverlayPlaces();
     Burst({{b, WM_MOUSEMOVE},
            {beside, WM_MOUSEMOVE},
            {a, WM_LBUTTONUP},
@@ -275,11 +332,10 @@ TEST_F(TargetTrackingTest, ABurstOverSeveralWindowsEndsOnTheLastOneAlone) {
     EXPECT_EQ(HandleText(b), Shown());
     EXPECT_EQ(b, Tracking().target);
     EXPECT_EQ(b, Tracking().framed);
-    EXPECT_TRUE(FramedInItsPixels(b));
-    EXPECT_FALSE(FramedInItsPixels(beside));
+    EXPECT_TRUE(Framed(b));
+    EXPECT_FALSE(OverlayWasOn(beside)) << "never framed";
+    EXPECT_FALSE(Framed(a)) << "the old frame is erased";
     EXPECT_TRUE(Pushed(topmost)) << "the latches are read from the last window";
-    Repaint(a);
-    EXPECT_FALSE(FramedInItsPixels(a)) << "the old frame is erased";
 }
 
 // A wheel inside a burst repaints the screen and retargets as it does alone; the refresh right
@@ -290,7 +346,7 @@ TEST_F(TargetTrackingTest, AWheelInsideABurstStillRepaintsAndRetargets) {
         std::vector<Posted> burst;
         int textsA, textsB, textsBeside;
         HWND shown, target, framed;
-        bool frameOnFramed; // the frame lies on the framed window before anything repaints
+        bool frameOnFramed; // the frame shows on the framed window
     };
     ASSERT_NO_FATAL_FAILURE(FrameA());
     const Case cases[] = {
@@ -302,7 +358,7 @@ TEST_F(TargetTrackingTest, AWheelInsideABurstStillRepaintsAndRetargets) {
          a,
          a,
          a,
-         false},
+         true},
         {"moves, the wheel, then more moves",
          {{beside, WM_MOUSEMOVE},
           {a, WM_MOUSEMOVE},
@@ -342,11 +398,11 @@ TEST_F(TargetTrackingTest, AWheelInsideABurstStillRepaintsAndRetargets) {
         for (HWND w : {a, b, beside})
             Repaint(w);
         ASSERT_EQ(0, OnHookNotify(dialog, a, WM_MOUSEMOVE));
-        ASSERT_TRUE(FramedInItsPixels(a));
+        ASSERT_TRUE(Framed(a));
         HWND unrelated = Make(WS_POPUP | WS_VISIBLE, 100, 700, 150, 100, 0);
         Repaint(unrelated);
-        DrawSelectionFrame(unrelated);
-        ASSERT_TRUE(FramedInItsPixels(unrelated));
+        Blacken(unrelated);
+        ASSERT_TRUE(BlackInItsPixels(unrelated));
         CountTextRequests();
 
         Burst(c.burst);
@@ -357,9 +413,9 @@ TEST_F(TargetTrackingTest, AWheelInsideABurstStillRepaintsAndRetargets) {
         EXPECT_EQ(HandleText(c.shown), Shown());
         EXPECT_EQ(c.target, Tracking().target);
         EXPECT_EQ(c.framed, Tracking().framed);
-        EXPECT_EQ(c.frameOnFramed, FramedInItsPixels(c.framed));
+        EXPECT_EQ(c.frameOnFramed, Framed(c.framed));
         Repaint(unrelated);
-        EXPECT_FALSE(FramedInItsPixels(unrelated)) << "the whole screen was repainted";
+        EXPECT_FALSE(BlackInItsPixels(unrelated)) << "the whole screen was repainted";
         DestroyWindow(unrelated);
     }
 }

@@ -3,6 +3,8 @@
 #include "res/resource.h"
 #include "tests/support/Paths.h"
 #include <algorithm>
+#include <map>
+#include <set>
 #include <commctrl.h>
 #include <gtest/gtest.h>
 #include <string>
@@ -342,36 +344,62 @@ TEST_F(TvixResources, TemplatesComeInTheirOrderAndHaveNoWindowSelector) {
     }
 }
 
-TEST_F(TvixResources, IconIsOne32x32ImageWith8BitsPerPixel) {
+// The icon holds its own picture at each size that the caption, the taskbar, Alt+Tab and Explorer
+// ask for at 100 to 200 %, so that Windows never scales one: 32 bits with alpha, the largest
+// compressed; and at each size Windows picks the image of exactly that size.
+TEST_F(TvixResources, IconHasAnImageOfEverySizeWindowsAsksFor) {
     DWORD size = 0;
     const BYTE* group = Resource((LPCSTR)RT_GROUP_ICON, MAKEINTRESOURCEA(IDI_TVIX), &size);
     ASSERT_TRUE(group);
-    // GRPICONDIR: reserved, type 1, count; then 14-byte entries.
+    // GRPICONDIR: reserved, type 1, count; then 14-byte entries (a side of 0 means 256).
     WORD count;
     memcpy(&count, group + 4, 2);
-    ASSERT_EQ(1, count);
-    const BYTE* entry = group + 6;
-    EXPECT_EQ(32, entry[0]);
-    EXPECT_EQ(32, entry[1]);
-    WORD bits, imageId;
-    memcpy(&bits, entry + 6, 2);
-    memcpy(&imageId, entry + 12, 2);
-    EXPECT_EQ(8, bits);
-    EXPECT_EQ(1, imageId);
-    DWORD imageSize = 0;
-    const BYTE* image = Resource((LPCSTR)RT_ICON, MAKEINTRESOURCEA(1), &imageSize);
-    ASSERT_TRUE(image);
-    BITMAPINFOHEADER header;
-    memcpy(&header, image, sizeof header);
-    EXPECT_EQ(32, header.biWidth);
-    EXPECT_EQ(64, header.biHeight); // colour and mask
-    EXPECT_EQ(8, header.biBitCount);
-    // Not a blank square: the picture uses several colours.
-    const BYTE* pixels = image + header.biSize + 256 * 4;
-    std::vector<bool> used(256);
-    for (int i = 0; i < 32 * 32; ++i)
-        used[pixels[i]] = true;
-    EXPECT_GE(std::count(used.begin(), used.end(), true), 4);
+    std::map<int, WORD> imageOfSide;
+    for (WORD i = 0; i < count; ++i) {
+        const BYTE* entry = group + 6 + 14 * i;
+        int side = entry[0] ? entry[0] : 256;
+        EXPECT_EQ(entry[0], entry[1]) << "square";
+        WORD bits, imageId;
+        memcpy(&bits, entry + 6, 2);
+        memcpy(&imageId, entry + 12, 2);
+        EXPECT_EQ(32, bits) << side;
+        imageOfSide[side] = imageId;
+    }
+    for (int side : {16, 20, 24, 32, 40, 48, 64, 256}) {
+        SCOPED_TRACE(side);
+        ASSERT_EQ(1u, imageOfSide.count(side));
+        EXPECT_EQ(imageOfSide[side],
+                  LookupIconIdFromDirectoryEx((PBYTE)group, TRUE, side, side, LR_DEFAULTCOLOR));
+        DWORD imageSize = 0;
+        const BYTE* image =
+            Resource((LPCSTR)RT_ICON, MAKEINTRESOURCEA(imageOfSide[side]), &imageSize);
+        ASSERT_TRUE(image);
+        if (side == 256) {
+            ASSERT_GT(imageSize, 24u);
+            EXPECT_EQ(0, memcmp(image, "\x89PNG", 4));
+            EXPECT_EQ(256, (image[16] << 24) | (image[17] << 16) | (image[18] << 8) | image[19]);
+            continue;
+        }
+        BITMAPINFOHEADER header;
+        memcpy(&header, image, sizeof header);
+        EXPECT_EQ(side, header.biWidth);
+        EXPECT_EQ(2 * side, header.biHeight); // colour and mask
+        ASSERT_EQ(32, header.biBitCount);
+        // A picture: several colours, transparent round it and opaque within.
+        const BYTE* pixels = image + header.biSize;
+        std::set<DWORD> colours;
+        int clear = 0, opaque = 0;
+        for (int i = 0; i < side * side; ++i) {
+            DWORD bgra;
+            memcpy(&bgra, pixels + 4 * i, 4);
+            colours.insert(bgra);
+            clear += (bgra >> 24) == 0;
+            opaque += (bgra >> 24) == 255;
+        }
+        EXPECT_GE(colours.size(), 5u);
+        EXPECT_GT(clear, 0);
+        EXPECT_GT(opaque, side * side / 3);
+    }
 }
 
 TEST_F(TvixResources, ManifestAsksForCommonControls6AndSaysWhatTvixIs) {
