@@ -7,6 +7,7 @@
 #include "settings/HotKey.h"
 #include "settings/LanguageTables.h"
 #include "settings/OptionsDialog.h"
+#include "tree/WindowTreeWindow.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ void ApplySettings(HWND mainDlg, HWND window) {
     const InfoPageHandles& pages = InfoPages();
     ApplyLanguageMain({mainDlg, pages.tab, pages.interfacePage, pages.insidePage, pages.classPage},
                       settings.language, Tracking().spying);
+    ApplyWindowTreeSettings(settings.language, NumberFormatFor(settings.digitOut));
 }
 
 void RunOptionsDialog(HWND mainDlg, HINSTANCE instance) {

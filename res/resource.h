@@ -15,6 +15,7 @@
 #define IDC_PANEL 1110
 #define IDC_OPTIONS 1111
 #define IDC_EXIT 1112
+#define IDC_SHOW_TREE 1113
 #define IDC_MINIMIZE 1201
 #define IDC_MAXIMIZE 1202
 #define IDC_RESTORE 1203
@@ -101,6 +102,18 @@
 #define IDC_OPT_OK 2031
 #define IDC_OPT_APPLY 2032
 #define IDC_OPT_CANCEL 2033
+
+// Windows window: the tree of the desktop's windows
+#define IDD_WINDOW_TREE 7000
+#define IDC_TREE_FIND_LABEL 7001
+#define IDC_TREE_FIND 7002
+#define IDC_TREE_HIDE_HIDDEN 7003
+#define IDC_TREE_STATUS 7004
+#define IDC_TREE_VIEW 7005
+// Its context menu's commands
+#define IDM_TREE_OWNER 7020
+#define IDM_TREE_PARENT 7021
+#define IDM_TREE_FIRST_CHILD 7022
 
 // The global hot key that flips spying, registered for the main dialog.
 #define SPY_HOTKEY_ID 1000

@@ -102,6 +102,7 @@ const LabelText mainLabels[] = {
     {LabelOwner::MainDialog, IDC_CLOSE_MENU, "Close(menu)", "Зак-ть(меню)"},
     {LabelOwner::MainDialog, IDC_ENABLE, "Enable", "Выключить"},
     {LabelOwner::MainDialog, IDC_VISIBLE, "Visible", "Скрыть"},
+    {LabelOwner::MainDialog, IDC_SHOW_TREE, "&Windows", "&Окна"},
 };
 const int mainLabelCount = sizeof mainLabels / sizeof mainLabels[0];
 

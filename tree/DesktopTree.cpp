@@ -1,0 +1,357 @@
+// The tree view's lines and the comparisons that keep them true to the desktop.
+#include "DesktopTree.h"
+#include <vector>
+
+namespace {
+
+HTREEITEM FirstChild(HWND view, HTREEITEM parent) {
+    return TreeView_GetChild(view, parent == TVI_ROOT ? 0 : parent);
+}
+
+} // namespace
+
+void DesktopTree::Attach(HWND treeView, ProgramNameOf programName) {
+    view_ = treeView;
+    programName_ = std::move(programName);
+}
+
+void DesktopTree::Fill() {
+    ++quiet_;
+    TreeView_DeleteAllItems(view_);
+    lines_.clear();
+    markedLevels_.clear();
+    markedLines_.clear();
+    messageNode_ = 0;
+    messageNodeRead_ = false;
+    CompareLevel(desktopLevel);
+    TVINSERTSTRUCTW insert = {};
+    insert.hParent = TVI_ROOT;
+    insert.hInsertAfter = TVI_LAST;
+    insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_CHILDREN;
+    insert.item.pszText = LPSTR_TEXTCALLBACKW;
+    insert.item.cChildren = 1;
+    insert.item.lParam = (LPARAM)MessageOnlyLevel();
+    messageNode_ = (HTREEITEM)SendMessageW(view_, TVM_INSERTITEMW, 0, (LPARAM)&insert);
+    --quiet_;
+}
+
+void DesktopTree::SetHiddenShown(bool shown) {
+    if (shown == hiddenShown_) return;
+    hiddenShown_ = shown;
+    UpdateAll();
+}
+
+void DesktopTree::SetNumberFormat(const char* format) {
+    std::wstring wide;
+    for (const char* c = format; *c; ++c)
+        wide += (wchar_t)(unsigned char)*c;
+    if (wide == numberFormat_) return;
+    numberFormat_ = wide;
+    if (view_) InvalidateRect(view_, 0, TRUE);
+}
+
+void DesktopTree::SetMessageOnlyLabel(const std::wstring& label) {
+    messageOnlyLabel_ = label;
+    if (view_) InvalidateRect(view_, 0, TRUE);
+}
+
+void DesktopTree::SetNotRespondingLabel(const std::wstring& label) {
+    notRespondingLabel_ = label;
+    if (view_) InvalidateRect(view_, 0, TRUE);
+}
+
+HWND DesktopTree::WindowOf(HTREEITEM item) const {
+    if (!item) return 0;
+    TVITEMW data = {};
+    data.mask = TVIF_PARAM | TVIF_HANDLE;
+    data.hItem = item;
+    if (!SendMessageW(view_, TVM_GETITEMW, 0, (LPARAM)&data)) return 0;
+    return (HWND)data.lParam;
+}
+
+HTREEITEM DesktopTree::ItemOf(HWND window) const {
+    auto found = lines_.find(window);
+    return found == lines_.end() ? 0 : found->second.item;
+}
+
+HTREEITEM DesktopTree::ParentItemOf(LevelKey level) const {
+    if (level == desktopLevel) return TVI_ROOT;
+    if (level == MessageOnlyLevel()) return messageNode_;
+    return ItemOf(level);
+}
+
+bool DesktopTree::LevelRead(LevelKey level) const {
+    if (level == desktopLevel) return true;
+    if (level == MessageOnlyLevel()) return messageNode_ && messageNodeRead_;
+    auto found = lines_.find(level);
+    return found != lines_.end() && found->second.childrenRead;
+}
+
+bool DesktopTree::Shows(HWND window) const {
+    return hiddenShown_ || IsWindowVisible(window);
+}
+
+void DesktopTree::ReadChildren(HWND level) {
+    if (level == MessageOnlyLevel()) {
+        messageNodeRead_ = true;
+    } else {
+        auto found = lines_.find(level);
+        if (found == lines_.end() || found->second.childrenRead) return;
+        found->second.childrenRead = true;
+    }
+    CompareLevel(level);
+}
+
+HTREEITEM DesktopTree::InsertLine(HWND window, LevelKey level, HTREEITEM after) {
+    TVINSERTSTRUCTW insert = {};
+    insert.hParent = ParentItemOf(level);
+    insert.hInsertAfter = after;
+    insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_CHILDREN;
+    insert.item.pszText = LPSTR_TEXTCALLBACKW;
+    insert.item.cChildren = I_CHILDRENCALLBACK;
+    insert.item.lParam = (LPARAM)window;
+    HTREEITEM item = (HTREEITEM)SendMessageW(view_, TVM_INSERTITEMW, 0, (LPARAM)&insert);
+    if (!item) return after;
+    Line line;
+    line.item = item;
+    line.level = level;
+    lines_[window] = line;
+    return item;
+}
+
+void DesktopTree::RemoveLine(HWND window) {
+    HTREEITEM item = ItemOf(window);
+    // The view's notification for each line it deletes forgets that line and those below it.
+    if (item) TreeView_DeleteItem(view_, item);
+}
+
+void DesktopTree::CompareLevel(LevelKey level) {
+    if (!LevelRead(level)) return;
+    HTREEITEM parent = ParentItemOf(level);
+    if (!parent) return;
+    std::vector<HWND> expected;
+    for (HWND window : WindowsOfLevel(level))
+        if (Shows(window)) expected.push_back(window);
+    std::unordered_set<HWND> wanted(expected.begin(), expected.end());
+
+    ++quiet_;
+    HTREEITEM selected = TreeView_GetSelection(view_);
+    HWND selectedWindow = WindowOf(selected);
+    std::vector<HTREEITEM> gone;
+    for (HTREEITEM item = FirstChild(view_, parent); item; item = TreeView_GetNextSibling(view_, item))
+        if (item != messageNode_ && !wanted.count(WindowOf(item))) gone.push_back(item);
+    for (HTREEITEM item : gone)
+        TreeView_DeleteItem(view_, item);
+
+    // The lines left are in the desktop's order but for those that moved: each window that is not
+    // the next line is moved (or put) there. A window brought to the top moves alone.
+    HTREEITEM after = TVI_FIRST;
+    HTREEITEM next = FirstChild(view_, parent);
+    for (HWND window : expected) {
+        if (next && next != messageNode_ && WindowOf(next) == window) {
+            after = next;
+            next = TreeView_GetNextSibling(view_, next);
+            continue;
+        }
+        bool reopen = false;
+        auto found = lines_.find(window);
+        if (found != lines_.end()) {
+            reopen = found->second.childrenRead &&
+                     (TreeView_GetItemState(view_, found->second.item, TVIS_EXPANDED) &
+                      TVIS_EXPANDED);
+            RemoveLine(window);
+        }
+        after = InsertLine(window, level, after);
+        if (reopen) TreeView_Expand(view_, after, TVE_EXPAND);
+        if (window == selectedWindow) TreeView_SelectItem(view_, after);
+    }
+    --quiet_;
+}
+
+void DesktopTree::OnItemExpanding(const NMTREEVIEWW& info) {
+    if (!(info.action & TVE_EXPAND)) return;
+    ReadChildren((HWND)info.itemNew.lParam);
+}
+
+void DesktopTree::OnDeleteItem(const NMTREEVIEWW& info) {
+    HTREEITEM item = info.itemOld.hItem;
+    if (item == messageNode_) {
+        messageNode_ = 0;
+        messageNodeRead_ = false;
+        return;
+    }
+    auto found = lines_.find((HWND)info.itemOld.lParam);
+    if (found != lines_.end() && found->second.item == item) lines_.erase(found);
+}
+
+void DesktopTree::ReadFacts(HWND window, Line& line) {
+    line.text = KeptWindowText(window);
+    line.className = ClassOfWindow(window);
+    line.process = ProcessOfWindow(window);
+    line.visible = IsWindowVisible(window) != 0;
+    line.hung = IsHungAppWindow(window) != 0;
+    line.hasChildren = GetWindow(window, GW_CHILD) != 0;
+    line.factsRead = true;
+}
+
+std::wstring DesktopTree::ProgramName(DWORD process) {
+    if (!process) return std::wstring();
+    auto found = programs_.find(process);
+    if (found != programs_.end()) return found->second;
+    std::wstring name = programName_ ? programName_(process) : std::wstring();
+    programs_[process] = name;
+    return name;
+}
+
+std::wstring DesktopTree::Format(HWND window, const Line& line) {
+    wchar_t handle[32];
+    wsprintfW(handle, numberFormat_.c_str(), (DWORD)(ULONG_PTR)window);
+    std::wstring text = handle;
+    text += L" \"";
+    text += line.text;
+    text += L"\" ";
+    text += line.className;
+    std::wstring program = ProgramName(line.process);
+    if (!program.empty()) text += L" " + program;
+    if (line.hung) text += L" " + notRespondingLabel_;
+    return text;
+}
+
+std::wstring DesktopTree::LineText(HWND window) {
+    auto found = lines_.find(window);
+    if (found == lines_.end()) return std::wstring();
+    if (!found->second.factsRead) ReadFacts(window, found->second);
+    return Format(window, found->second);
+}
+
+void DesktopTree::OnGetDispInfo(NMTVDISPINFOW& info) {
+    HWND window = (HWND)info.item.lParam;
+    bool node = info.item.hItem == messageNode_;
+    if (info.item.mask & TVIF_TEXT) {
+        dispText_ = node ? messageOnlyLabel_ : LineText(window);
+        if (info.item.pszText && info.item.cchTextMax > 0)
+            lstrcpynW(info.item.pszText, dispText_.c_str(), info.item.cchTextMax);
+    }
+    if (info.item.mask & TVIF_CHILDREN) {
+        auto found = lines_.find(window);
+        bool children = node || (found != lines_.end() && found->second.factsRead
+                                     ? found->second.hasChildren
+                                     : GetWindow(window, GW_CHILD) != 0);
+        info.item.cChildren = children ? 1 : 0;
+    }
+}
+
+LRESULT DesktopTree::OnCustomDraw(NMTVCUSTOMDRAW& draw) {
+    switch (draw.nmcd.dwDrawStage) {
+    case CDDS_PREPAINT: return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT: {
+        auto found = lines_.find((HWND)draw.nmcd.lItemlParam);
+        if (found != lines_.end() && found->second.factsRead && !found->second.visible &&
+            !(draw.nmcd.uItemState & CDIS_SELECTED))
+            draw.clrText = GetSysColor(COLOR_GRAYTEXT);
+        return CDRF_DODEFAULT;
+    }
+    }
+    return CDRF_DODEFAULT;
+}
+
+void DesktopTree::MarkLevel(LevelKey level) {
+    markedLevels_.insert(level);
+}
+
+void DesktopTree::MarkLine(HWND window) {
+    markedLines_.insert(window);
+}
+
+void DesktopTree::MarkWindow(HWND window) {
+    auto found = lines_.find(window);
+    if (found != lines_.end()) {
+        markedLevels_.insert(found->second.level);
+        markedLines_.insert(window);
+        return;
+    }
+    LevelKey level = LevelOf(window);
+    if (level != window) markedLevels_.insert(level);
+}
+
+void DesktopTree::RefreshLine(HWND window) {
+    auto found = lines_.find(window);
+    if (found == lines_.end() || !found->second.factsRead) return;
+    Line& line = found->second;
+    Line before = line;
+    ReadFacts(window, line);
+    if (line.visible != before.visible && !hiddenShown_) markedLevels_.insert(line.level);
+    if (line.text == before.text && line.visible == before.visible && line.hung == before.hung &&
+        line.hasChildren == before.hasChildren)
+        return;
+    // Setting the callbacks again makes the view ask for the line anew and redraw it.
+    TVITEMW item = {};
+    item.mask = TVIF_HANDLE | TVIF_TEXT | TVIF_CHILDREN;
+    item.hItem = line.item;
+    item.pszText = LPSTR_TEXTCALLBACKW;
+    item.cChildren = I_CHILDRENCALLBACK;
+    SendMessageW(view_, TVM_SETITEMW, 0, (LPARAM)&item);
+}
+
+void DesktopTree::RefreshLinesInView() {
+    int count = (int)SendMessageW(view_, TVM_GETVISIBLECOUNT, 0, 0) + 1;
+    std::vector<HWND> shown;
+    for (HTREEITEM item = TreeView_GetFirstVisible(view_); item && count-- > 0;
+         item = TreeView_GetNextVisible(view_, item))
+        if (item != messageNode_) shown.push_back(WindowOf(item));
+    for (HWND window : shown)
+        RefreshLine(window);
+}
+
+void DesktopTree::UpdateMarked() {
+    std::vector<HWND> lines(markedLines_.begin(), markedLines_.end());
+    markedLines_.clear();
+    for (HWND window : lines)
+        RefreshLine(window);
+    std::vector<HWND> levels(markedLevels_.begin(), markedLevels_.end());
+    markedLevels_.clear();
+    for (LevelKey level : levels) {
+        CompareLevel(level);
+        // A closed node's button shows whether it has children now.
+        if (level != desktopLevel && level != MessageOnlyLevel()) RefreshLine(level);
+    }
+}
+
+void DesktopTree::UpdateAll() {
+    markedLevels_.clear();
+    markedLines_.clear();
+    std::vector<LevelKey> levels = {desktopLevel};
+    if (messageNodeRead_) levels.push_back(MessageOnlyLevel());
+    for (const auto& entry : lines_)
+        if (entry.second.childrenRead) levels.push_back(entry.first);
+    for (LevelKey level : levels)
+        CompareLevel(level);
+    RefreshLinesInView();
+    // A line that changed its visibility while hidden windows are hidden goes or comes now.
+    std::vector<HWND> again(markedLevels_.begin(), markedLevels_.end());
+    markedLevels_.clear();
+    for (LevelKey level : again)
+        CompareLevel(level);
+}
+
+HTREEITEM DesktopTree::Reveal(HWND window) {
+    std::vector<LevelKey> levels = LevelsAbove(window);
+    if (levels.empty()) return 0;
+    for (LevelKey level : levels) {
+        HTREEITEM item = ParentItemOf(level);
+        if (!item) return 0;
+        if (LevelRead(level))
+            CompareLevel(level);
+        else
+            ReadChildren(level);
+        if (item != TVI_ROOT) TreeView_Expand(view_, item, TVE_EXPAND);
+    }
+    return ItemOf(window);
+}
+
+void DesktopTree::SelectQuietly(HTREEITEM item) {
+    ++quiet_;
+    TreeView_SelectItem(view_, item);
+    TreeView_EnsureVisible(view_, item);
+    --quiet_;
+}
