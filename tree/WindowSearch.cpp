@@ -1,7 +1,6 @@
 // The find box's query and the walk of the desktop that answers it.
 #include "WindowSearch.h"
 #include "DesktopWindows.h"
-#include <cwctype>
 
 namespace {
 
@@ -61,12 +60,13 @@ WindowQuery ParseWindowQuery(const std::wstring& typed) {
     return query;
 }
 
-bool QueryMatches(const WindowQuery& query, HWND window, const WindowFacts& facts) {
-    if (query.part.empty()) return false;
-    // A handle's significant bits are its low 32, also for a 64-bit program's window.
+bool HandleMatches(const WindowQuery& query, HWND window) {
     DWORD handle = (DWORD)(ULONG_PTR)window;
-    if (query.hexValid && handle == query.hexValue) return true;
-    if (query.decimalValid && handle == query.decimalValue) return true;
+    return (query.hexValid && handle == query.hexValue) ||
+           (query.decimalValid && handle == query.decimalValue);
+}
+
+bool FactsMatch(const WindowQuery& query, const WindowFacts& facts) {
     return Contains(facts.text, query.part) || Contains(facts.className, query.part) ||
            Contains(facts.program, query.part);
 }
@@ -81,7 +81,12 @@ std::vector<HWND> WindowsInTreeOrder() {
 
 HWND FindNextWindow(const WindowQuery& query, HWND after, bool hiddenToo,
                     const std::function<WindowFacts(HWND)>& factsOf) {
+    if (query.part.empty()) return 0;
     std::vector<HWND> order = WindowsInTreeOrder();
+    if (query.hexValid || query.decimalValid)
+        for (HWND window : order)
+            if (HandleMatches(query, window)) return window;
+    const DWORD self = GetCurrentProcessId();
     size_t start = 0;
     for (size_t i = 0; after && i < order.size(); ++i)
         if (order[i] == after) {
@@ -91,7 +96,8 @@ HWND FindNextWindow(const WindowQuery& query, HWND after, bool hiddenToo,
     for (size_t step = 0; step < order.size(); ++step) {
         HWND window = order[(start + step) % order.size()];
         if (!hiddenToo && !IsWindowVisible(window)) continue;
-        if (QueryMatches(query, window, factsOf(window))) return window;
+        if (ProcessOfWindow(window) == self) continue;
+        if (FactsMatch(query, factsOf(window))) return window;
     }
     return 0;
 }

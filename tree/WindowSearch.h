@@ -23,13 +23,19 @@ struct WindowFacts {
     std::wstring className;
     std::wstring program;
 };
-bool QueryMatches(const WindowQuery& query, HWND window, const WindowFacts& facts);
+// The handle the query names, in either notation (its low 32 bits: all a handle has, also a
+// 64-bit program's).
+bool HandleMatches(const WindowQuery& query, HWND window);
+// A part of the text, class or program name.
+bool FactsMatch(const WindowQuery& query, const WindowFacts& facts);
 
 // Every window of the desktop in the tree's order: each top-level window followed by its
 // descendants, then the message-only windows with theirs.
 std::vector<HWND> WindowsInTreeOrder();
 
-// The first window after the one given (0: from the top) in the tree's order that matches, going
-// round past the end; hidden windows only when asked. 0 when none does.
+// The window whose handle the query names, if one does, hidden or not; otherwise the first window
+// after the one given (0: from the top) in the tree's order, going round past the end, whose
+// facts match: hidden windows only when asked, and none of the searching process's own, whose
+// fields echo the target's text and the query itself. 0 when none does.
 HWND FindNextWindow(const WindowQuery& query, HWND after, bool hiddenToo,
                     const std::function<WindowFacts(HWND)>& factsOf);

@@ -390,6 +390,11 @@ void OpenWindowTree(const WindowTreeHost& host, DWORD language, const char* numb
         open = nullptr;
         return;
     }
+    // Beside the main dialog, where it covers nothing of it.
+    RECT ownerRect;
+    GetWindowRect(host.owner, &ownerRect);
+    SetWindowPos(dialog, 0, ownerRect.right, ownerRect.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     ShowWindow(dialog, SW_SHOW);
     SetFocus(GetDlgItem(dialog, IDC_TREE_FIND));
 }
