@@ -73,6 +73,9 @@ StoreReport LoadSettings(Settings& settings) {
         return report;
     }
     if (disposition == REG_CREATED_NEW_KEY) {
+        // A new user is shown the language of their Windows; the built-in Russian stays only
+        // where no key can be made to keep the choice.
+        settings.language = LanguageForUserInterface(GetUserDefaultUILanguage());
         SetErrorTexts(0);
         // Each routine tells of its own failure.
         report.AddAll(SaveSettings(key.get(), settings));
@@ -93,6 +96,10 @@ StoreReport LoadSettings(Settings& settings) {
         }
     }
     return report;
+}
+
+DWORD LanguageForUserInterface(LANGID userInterfaceLanguage) {
+    return PRIMARYLANGID(userInterfaceLanguage) == LANG_RUSSIAN ? 1 : 0;
 }
 
 StoreReport SaveSettings(HKEY key, const Settings& settings) {

@@ -21,9 +21,13 @@ struct StoreReport {
     bool Failed() const { return count != 0; }
 };
 
-// Creates the key with the built-in values on the first start; otherwise reads six values into
+// Creates the key on the first start, with the built-in values but for the language, which is
+// the user's own interface language (LanguageForUserInterface); otherwise reads six values into
 // the settings. Selects the error texts for the language read (English when it was not).
 StoreReport LoadSettings(Settings& settings);
+// The interface language for a Windows user interface language: 1 (Russian) for any Russian,
+// 0 (English) for every other.
+DWORD LanguageForUserInterface(LANGID userInterfaceLanguage);
 // Writes all eight values into the given key, or opens the key itself when given none.
 StoreReport SaveSettings(HKEY key, const Settings& settings);
 // Reads "ControlWindow" and "PanelButtonState".

@@ -110,10 +110,12 @@ struct StartCase {
     DWORD controlWindowAtExit, panelAtExit;
 };
 
-const View builtInView = {true, 0, true, false, IDC_OPT_HEX, 1, true};
+// The built-in settings in the user's own interface language.
+const View firstStartView = {FirstStartLanguage() == 1, 0,   true, false, IDC_OPT_HEX,
+                             (int)FirstStartLanguage(), true};
 
 const StartCase startCases[] = {
-    {"no key", false, {}, {}, builtInView, 0, 1},
+    {"no key", false, {}, {}, firstStartView, 0, 1},
     {"full key, SaveSpyState 1",
      true,
      Unusual(),
@@ -200,10 +202,10 @@ TEST_F(SettingsTest, EveryStartState) {
             ExpectBox(c.boxes[i], boxes[i], tvix.Id());
         ExpectView(c.view, Look(tvix));
         if (!c.keyExists) {
-            // Created with all eight built-in values.
+            // Created with all eight built-in values, the language the user's own.
             std::vector<SettingValue> created = SnapshotSettings();
             EXPECT_EQ(8u, created.size());
-            for (const SettingValue& v : FullSettings()) {
+            for (const SettingValue& v : FullSettings({Dword("Language", FirstStartLanguage())})) {
                 DWORD stored = 99;
                 EXPECT_TRUE(ReadSetting(v.name, &stored)) << v.name;
                 EXPECT_EQ(*(const DWORD*)v.bytes.data(), stored) << v.name;

@@ -112,7 +112,8 @@ TEST_F(ShellTest, EveryControlIsThereWithItsClassAndStyles) {
 }
 
 TEST_F(ShellTest, HookButtonFlipsBetweenItsSpyingAndFrozenLabels) {
-    ASSERT_TRUE(tvix.Start()); // built-in language: Russian
+    std::vector<SettingValue> russian = FullSettings({Dword("Language", 1)});
+    ASSERT_TRUE(tvix.Start(&russian));
     const std::string unhook = "&Остановить", hook = "&Ловить";
     EXPECT_EQ(unhook, tvix.Text(IDC_HOOK));
     tvix.Click(IDC_HOOK);
@@ -141,7 +142,8 @@ TEST_F(ShellTest, ContextHelpOpensTheAboutBox) {
     const Case cases[] = {{false, "О программе"}, {true, "About"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
-        ASSERT_TRUE(c.english ? tvix.StartEnglish() : tvix.Start());
+        std::vector<SettingValue> russian = FullSettings({Dword("Language", 1)});
+        ASSERT_TRUE(c.english ? tvix.StartEnglish() : tvix.Start(&russian));
         // What the caption's "?" button sends.
         PostMessageA(tvix.Dialog(), WM_SYSCOMMAND, SC_CONTEXTHELP, 0);
         HWND box = WaitForMessageBox(tvix.Id());

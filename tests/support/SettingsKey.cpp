@@ -9,6 +9,7 @@
 namespace tvixtest {
 
 const char settingsKey[] = "Software\\Morvo\\Tarvix";
+const char settingsParentKey[] = "Software\\Morvo";
 
 SettingValue Dword(const std::string& name, DWORD value) {
     const BYTE* b = reinterpret_cast<const BYTE*>(&value);
@@ -115,7 +116,9 @@ std::string SettingsDifference(const std::vector<SettingValue>& before,
     return "";
 }
 
-bool SetSettingsKeyWritable(bool writable) {
+namespace {
+
+bool SetKeyWritable(const char* path, bool writable) {
     // KEY_SET_VALUE | KEY_CREATE_SUB_KEY denied before everything else is allowed.
     const char* descriptor = writable ? "D:(A;;KA;;;WD)" : "D:(D;;0x6;;;WD)(A;;KA;;;WD)";
     PSECURITY_DESCRIPTOR security = 0;
@@ -123,11 +126,32 @@ bool SetSettingsKeyWritable(bool writable) {
                                                               &security, 0))
         return false;
     RegistryKey key;
-    bool done = RegOpenKeyExA(HKEY_CURRENT_USER, settingsKey, 0, WRITE_DAC, key.receive()) ==
-                    ERROR_SUCCESS &&
-                RegSetKeySecurity(key.get(), DACL_SECURITY_INFORMATION, security) == ERROR_SUCCESS;
+    bool done =
+        RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, WRITE_DAC, key.receive()) == ERROR_SUCCESS &&
+        RegSetKeySecurity(key.get(), DACL_SECURITY_INFORMATION, security) == ERROR_SUCCESS;
     LocalFree(security);
     return done;
+}
+
+} // namespace
+
+bool SetSettingsKeyWritable(bool writable) {
+    return SetKeyWritable(settingsKey, writable);
+}
+
+bool SetSettingsKeyCreatable(bool creatable) {
+    DeleteSettings();
+    RegDeleteKeyA(HKEY_CURRENT_USER, settingsParentKey);
+    if (creatable) return true;
+    // Wine does not look at a parent's access list when a key is made in it, but no lasting key
+    // can be made in a volatile one, there as on Windows.
+    RegistryKey parent;
+    return RegCreateKeyExA(HKEY_CURRENT_USER, settingsParentKey, 0, 0, REG_OPTION_VOLATILE,
+                           KEY_READ, 0, parent.receive(), 0) == ERROR_SUCCESS;
+}
+
+DWORD FirstStartLanguage() {
+    return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_RUSSIAN ? 1 : 0;
 }
 
 } // namespace tvixtest

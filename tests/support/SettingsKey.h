@@ -8,7 +8,8 @@
 
 namespace tvixtest {
 
-extern const char settingsKey[]; // Software\Morvo\Tarvix under HKEY_CURRENT_USER
+extern const char settingsKey[];       // Software\Morvo\Tarvix under HKEY_CURRENT_USER
+extern const char settingsParentKey[]; // Software\Morvo, where it is made
 
 // The numbers the key holds in DigitOut for the two notations (the numbers of the notation's
 // radio buttons), written out rather than taken from the resource names: a renumbered button must
@@ -46,5 +47,12 @@ std::string SettingsDifference(const std::vector<SettingValue>& before,
 // Denies (or restores) setting values and creating subkeys in the key for everyone; reading,
 // deleting and changing the permissions stay allowed (Wine grants deleting anyway).
 bool SetSettingsKeyWritable(bool writable);
+// Deletes the settings key and its parent, Software\Morvo (which holds nothing else); when not
+// creatable, makes the parent anew as a volatile key, in which no lasting key can be made.
+bool SetSettingsKeyCreatable(bool creatable);
+
+// The "Language" a first start writes where the user's interface language is this process's:
+// 1 for Russian, 0 for every other.
+DWORD FirstStartLanguage();
 
 } // namespace tvixtest

@@ -67,6 +67,8 @@ void ExpectFields(const Fields& expected, const Settings& settings) {
 
 // Built-in values: what every field holds when the program is loaded.
 const Fields builtIn = {1, 0, 1, 1, 2027, 1, 0, 1};
+// What a first start leaves: the built-in values but for the user's own interface language.
+const Fields firstStart = {FirstStartLanguage(), 0, 1, 1, 2027, 1, 0, 1};
 
 class SettingsStoreTest : public ::testing::Test {
   protected:
@@ -129,7 +131,7 @@ std::vector<SettingValue> Unusual(const std::vector<SettingValue>& overrides = {
 const Fields highBytes = {1, 0xABCD0000, 1, 1, 2027, 1, 0, 1};
 
 const StartCase startCases[] = {
-    {"no key: created, nothing read", false, {}, builtIn, builtIn, {}},
+    {"no key: created, nothing read", false, {}, builtIn, firstStart, {}},
     {"full key: six values read, the panel state not",
      true,
      Unusual(),
@@ -208,8 +210,8 @@ TEST_F(SettingsStoreTest, LoadSettingsInEveryStartState) {
         ExpectBoxes(c.boxes, BoxesOf(LoadSettings(settings)));
         ExpectFields(c.after, settings);
         if (!c.keyExists) {
-            // The first start writes all eight built-in values.
-            ExpectStored({{"Language", 1},
+            // The first start writes all eight values it holds.
+            ExpectStored({{"Language", FirstStartLanguage()},
                           {"StartHookHotKey", 0},
                           {"SelectionRectFlag", 1},
                           {"NoSpyUnderYourself", 1},
@@ -226,6 +228,40 @@ TEST_F(SettingsStoreTest, LoadSettingsInEveryStartState) {
             EXPECT_EQ("", SettingsDifference(written, now));
         }
     }
+}
+
+TEST_F(SettingsStoreTest, TheFirstStartTakesRussianOnlyForARussianInterface) {
+    struct Case {
+        LANGID language;
+        DWORD expected;
+    };
+    const Case cases[] = {
+        {MAKELANGID(LANG_RUSSIAN, SUBLANG_RUSSIAN_RUSSIA), 1},
+        {MAKELANGID(LANG_RUSSIAN, SUBLANG_NEUTRAL), 1},
+        {0x0819, 1}, // Russian (Moldova)
+        {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), 0},
+        {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_UK), 0},
+        {MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN), 0},
+        {MAKELANGID(LANG_UKRAINIAN, SUBLANG_UKRAINIAN_UKRAINE), 0},
+        {MAKELANGID(LANG_BELARUSIAN, SUBLANG_BELARUSIAN_BELARUS), 0},
+        {MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL), 0},
+        {0xFFFF, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        EXPECT_EQ(c.expected, LanguageForUserInterface(c.language));
+    }
+}
+
+// Where no key can be made, nothing keeps a choice: the built-in Russian stays, and the start
+// tells in English that the parameters cannot be read.
+TEST_F(SettingsStoreTest, AKeyThatCannotBeMadeKeepsTheBuiltInLanguage) {
+    ASSERT_TRUE(SetSettingsKeyCreatable(false));
+    StoreReport report = LoadSettings(settings);
+    SetSettingsKeyCreatable(true);
+    ExpectBoxes({englishReadError}, BoxesOf(report));
+    ExpectFields(builtIn, settings);
+    EXPECT_FALSE(SettingsKeyExists());
 }
 
 TEST_F(SettingsStoreTest, ErrorTextsFollowTheLanguage) {
