@@ -1,6 +1,7 @@
 // Puts the settings into force across the program: hot key, number notation, labels, frame.
 #include "SettingsInForce.h"
 #include "TargetTracking.h"
+#include "pages/FieldTexts.h"
 #include "pages/InfoPages.h"
 #include "panel/Panel.h"
 #include "res/resource.h"
@@ -31,9 +32,11 @@ Settings& ProgramSettings() {
 void ApplySettings(HWND mainDlg, HWND window) {
     RegisterSpyHotKey(mainDlg, settings.hotKey, SPY_HOTKEY_ID);
     SetNumberFormat(NumberFormatFor(settings.digitOut));
+    SetFieldLanguage(settings.language);
     if (window != mainDlg) ApplyLanguageOptions(window, settings.language);
     const InfoPageHandles& pages = InfoPages();
-    ApplyLanguageMain({mainDlg, pages.tab, pages.interfacePage, pages.insidePage, pages.classPage},
+    ApplyLanguageMain({mainDlg, pages.tab, pages.interfacePage, pages.insidePage, pages.classPage,
+                       pages.processPage},
                       settings.language, Tracking().spying);
     ApplyWindowTreeSettings(settings.language, NumberFormatFor(settings.digitOut));
 }

@@ -11,7 +11,7 @@ namespace {
 struct PageSet {
     InfoPageHandles handles;
     const TrackingState* tracking;
-    int currentTab; // 0 Interface, 1 Inside, 2 Class
+    int currentTab; // 0 Interface, 1 Inside, 2 Class, 3 Process
     HWND currentPage;
 };
 
@@ -34,7 +34,7 @@ void CreateInfoPages(HWND mainDlg, HINSTANCE instance, const TrackingState& trac
     PageSet& p = pageSet;
     p.tracking = &tracking;
     p.handles.tab = GetDlgItem(mainDlg, IDC_TAB);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         TCITEMA item = {};
         item.mask = TCIF_TEXT;
         item.pszText = 0;
@@ -48,6 +48,7 @@ void CreateInfoPages(HWND mainDlg, HINSTANCE instance, const TrackingState& trac
     p.currentPage = p.handles.interfacePage;
     p.handles.insidePage = CreateHiddenPage(mainDlg, instance, IDD_PAGE_INSIDE, InsidePageProc);
     p.handles.classPage = CreateHiddenPage(mainDlg, instance, IDD_PAGE_CLASS, ClassPageProc);
+    p.handles.processPage = CreateHiddenPage(mainDlg, instance, IDD_PAGE_PROCESS, ProcessPageProc);
     ShowWindow(p.currentPage, SW_SHOW);
 }
 
@@ -66,6 +67,7 @@ void ShowSelectedPage() {
     switch (p.currentTab) {
     case 1: p.currentPage = p.handles.insidePage; break;
     case 2: p.currentPage = p.handles.classPage; break;
+    case 3: p.currentPage = p.handles.processPage; break;
     default: p.currentPage = p.handles.interfacePage; break;
     }
     BringPageUpToDate(p.currentPage);

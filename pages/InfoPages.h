@@ -1,4 +1,4 @@
-// The tab control's three information pages: their creation, tab switching and the refresh that
+// The tab control's four information pages: their creation, tab switching and the refresh that
 // fills them from the tracked target.
 #pragma once
 
@@ -10,9 +10,10 @@ struct InfoPageHandles {
     HWND interfacePage;
     HWND insidePage;
     HWND classPage;
+    HWND processPage;
 };
 
-// Creates the tab items (unlabelled) and the three pages in the main dialog and shows the
+// Creates the tab items (unlabelled) and the four pages in the main dialog and shows the
 // Interface page. The pages show and edit the target that tracking names.
 void CreateInfoPages(HWND mainDlg, HINSTANCE instance, const TrackingState& tracking);
 const InfoPageHandles& InfoPages();
@@ -24,7 +25,7 @@ HWND ShownPage();
 // The notation of the numbers the pages show and the user-data field reads ("%ld" or "0x%lx");
 // it shows from the next refresh.
 void SetNumberFormat(const char* format);
-// Fills every field of all three pages from the target. A target whose thread has just failed to
+// Fills every field of all four pages from the target. A target whose thread has just failed to
 // answer is not waited on again: its text shows empty and it is not probed.
 void RefreshWindowInfo();
 // For a thread that answers again after it did not: if the last refresh went without its answers

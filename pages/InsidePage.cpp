@@ -32,6 +32,8 @@ bool ParseUserData(const char* text, const char* format, LONG* value) {
 }
 
 void WriteUserData(HWND page) {
+    // What stands for a reason is never a number to write.
+    if (ShowsReason(IDC_USERDATA)) return;
     char text[128];
     GetDlgItemTextA(page, IDC_USERDATA, text, sizeof text);
     HWND target = Tracked().target;

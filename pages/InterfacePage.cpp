@@ -41,6 +41,7 @@ RECT TargetWindowRect() {
 }
 
 void WriteWindowText(HWND page) {
+    if (ShowsReason(IDC_WINDOW_TEXT)) return;
     const int capacity = 1024;
     wchar_t text[capacity];
     GetDlgItemTextW(page, IDC_WINDOW_TEXT, text, capacity);
@@ -49,6 +50,7 @@ void WriteWindowText(HWND page) {
 }
 
 void WriteStyleSelection(HWND page, int list) {
+    if (ShowsReason(list)) return;
     bool extended = list == IDC_EXSTYLE_LIST;
     int positions[windowStyleCount];
     int most = extended ? exStyleCount : windowStyleCount;
@@ -84,8 +86,10 @@ void OnInterfaceCommand(HWND page, int control, int code) {
 
 } // namespace
 
-// Width and height: a text that is not a number is 0, and the window takes it at once.
+// Width and height: a text that is not a number is 0, and the window takes it at once; a reason
+// is never a number.
 void WriteSizeBack(HWND page, int field) {
+    if (ShowsReason(field)) return;
     RECT r = TargetWindowRect();
     int number = (int)GetDlgItemInt(page, field, 0, FALSE);
     int width = field == IDC_WIDTH ? number : r.right - r.left;
@@ -97,7 +101,7 @@ void WriteSizeBack(HWND page, int field) {
 // X and Y are screen coordinates; only a child window is placed in its parent's client area.
 // (An owned pop-up's GetParent is its owner: converting would shift it by the owner's offset.)
 void WritePositionBack(HWND page, int field) {
-    if (Tracked().spying != 0) return;
+    if (Tracked().spying != 0 || ShowsReason(field)) return;
     RECT r = TargetWindowRect();
     BOOL converted = FALSE;
     int number = (int)GetDlgItemInt(page, field, &converted, TRUE);

@@ -10,6 +10,11 @@ const TrackingState& Tracked();
 // "%ld" or "0x%lx"; empty before the first SetNumberFormat.
 const char* NumberFormat();
 
+// Handles, procedures, identifiers, user data, extra words and style words take the notation.
+void ShowNumber(HWND page, int field, DWORD value);
+// Sizes unsigned, coordinates signed, always decimal (as SetDlgItemInt writes them).
+void ShowDecimal(HWND page, int field, DWORD value, bool isSigned);
+
 // Ends a text that a buffer of capacity characters may have cut short at a whole character: a
 // high surrogate left last, without its pair, is dropped.
 void EndAtWholeCharacter(wchar_t* text, int capacity);

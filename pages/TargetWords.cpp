@@ -3,29 +3,33 @@
 #include "TargetWords.h"
 #include "Companion.h"
 #include "win32/Bitness.h"
+#include "win32/ProcessFacts.h"
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
-const wchar_t undeterminedText[] = L"?";
-
 TargetWords ReadTargetWords(HWND target) {
     TargetWords words = {};
+    if (!IsWindow(target)) {
+        words.reason = Reason::WindowGone;
+        return words;
+    }
     Bitness bitness = BitnessOf(target);
     if (bitness == Bitness::Bits64) {
         CompanionValues values;
+        words.reason = Reason::CompanionMissing;
         if (!Companion().Read(target, &values)) return words;
-        words = TargetWords{true,
-                            true,
-                            values.windowProcedure,
-                            values.userData,
-                            values.extraWord,
-                            values.classWord};
+        words = TargetWords{Reason::None,           true,
+                            values.windowProcedure, values.userData,
+                            values.extraWord,       values.classWord};
         return words;
     }
-    // A window that is gone has no process: its queries fail and show zeros, as they always did.
-    if (bitness == Bitness::Unknown && IsWindow(target)) return words;
-    words.known = true;
+    // A process that does not let itself be asked its bitness is one of a higher integrity level.
+    if (bitness == Bitness::Unknown) {
+        Reason why = ReadWindowProcessFacts(target).bitness.reason;
+        words.reason = why == Reason::None ? Reason::AccessDenied : why;
+        return words;
+    }
     words.windowProcedure = (DWORD)GetWindowLongA(target, GWL_WNDPROC);
     words.userData = (DWORD)GetWindowLongA(target, GWL_USERDATA);
     words.extraWord = (DWORD)GetWindowLongA(target, 0);

@@ -1,14 +1,15 @@
 // The pointer-sized words of the target that the pages show: its window procedure, its user data
 // and the first words of its window's and its class's extra memory. A 32-bit window's are read
-// here as they always were; a 64-bit window's come whole from the companion; without it, or for a
-// process whose bitness cannot be told, they are undetermined.
+// here as they always were; a 64-bit window's come whole from the companion. Without it, for a
+// process whose bitness cannot be told, or for a window that is gone, the reason stands instead.
 #pragma once
 
 #include <windows.h>
+#include "win32/Reason.h"
 
 struct TargetWords {
-    bool known;
-    bool wide; // the values of a 64-bit window, whole
+    Reason reason; // None when the values were read
+    bool wide;     // the values of a 64-bit window, whole
     unsigned long long windowProcedure;
     unsigned long long userData;
     unsigned long long extraWord;
@@ -16,9 +17,6 @@ struct TargetWords {
 };
 
 TargetWords ReadTargetWords(HWND target);
-
-// What a field shows for a value that cannot be had.
-extern const wchar_t undeterminedText[];
 
 // A 64-bit value in the notation ("%ld" or "0x%lx"): signed decimal, or 0x and lower-case
 // hexadecimal digits without leading zeros. text holds at least 24 characters.

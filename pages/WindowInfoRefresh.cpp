@@ -1,6 +1,8 @@
-// Reads every field of the three pages from the target, in a fixed order, and shows it.
+// Reads every field of the four pages from the target, in a fixed order, and shows it, or why it
+// cannot be had.
 #include "InfoPages.h"
 #include "PageContext.h"
+#include "ProcessPage.h"
 #include "ShownFields.h"
 #include "SubclassQuery.h"
 #include "TargetWords.h"
@@ -11,6 +13,7 @@
 #include "win32/Handles.h"
 #include <cstring>
 #include <cwchar>
+#include <initializer_list>
 
 namespace {
 
@@ -20,17 +23,10 @@ wchar_t wideNumberFormat[8];
 // The target of the last refresh when its thread did not answer it: it is refreshed again once.
 HWND shortOfAnswers;
 
-// Handles, procedures, identifiers, user data, extra words and style words take the notation.
-void ShowNumber(HWND page, int field, DWORD value) {
-    wchar_t text[128];
-    wsprintfW(text, wideNumberFormat, value);
-    ShowText(page, field, text);
-}
-
 // A pointer-sized word of the target: as every number for a 32-bit window, whole for a 64-bit one.
 void ShowWord(HWND page, int field, const TargetWords& words, unsigned long long value) {
-    if (!words.known) {
-        ShowText(page, field, undeterminedText);
+    if (words.reason != Reason::None) {
+        ShowReason(page, field, words.reason);
     } else if (!words.wide) {
         ShowNumber(page, field, (DWORD)value);
     } else {
@@ -40,23 +36,22 @@ void ShowWord(HWND page, int field, const TargetWords& words, unsigned long long
     }
 }
 
-// Sizes unsigned, coordinates signed, always decimal (as SetDlgItemInt writes them).
-void ShowDecimal(HWND page, int field, DWORD value, bool isSigned) {
-    wchar_t text[16];
-    wsprintfW(text, isSigned ? L"%d" : L"%u", value);
-    ShowText(page, field, text);
-}
-
-// False when the target did not answer in time; it then shows no text.
+// False when the target did not answer in time; it then shows why.
 bool ShowTargetText(HWND page, HWND target) {
     const int capacity = 128;
     wchar_t text[capacity] = L"";
+    if (!IsWindow(target)) {
+        ShowReason(page, IDC_WINDOW_TEXT, Reason::WindowGone);
+        return false;
+    }
     // A thread that has just failed to answer is not waited on again until it answers.
     bool answered =
         !AwaitingAnswer(target) && SendToTarget(target, WM_GETTEXT, capacity, (LPARAM)text);
     if (!answered) {
-        text[0] = 0;
         NoteNoAnswer(target);
+        // It may have ended while it was asked.
+        ShowReason(page, IDC_WINDOW_TEXT, IsWindow(target) ? Reason::NoAnswer : Reason::WindowGone);
+        return false;
     }
     EndAtWholeCharacter(text, capacity);
     ShowText(page, IDC_WINDOW_TEXT, text);
@@ -64,6 +59,10 @@ bool ShowTargetText(HWND page, HWND target) {
 }
 
 void ShowColourUnderCursor(HWND page, HWND target) {
+    if (!IsWindow(target)) {
+        ShowReason(page, IDC_COLOR, Reason::WindowGone);
+        return;
+    }
     // The cursor and the window's place in the pixels of the window's own device context.
     ThreadDpiAwareness dpi = TakeWindowDpiAwareness(target);
     RECT window = {0, 0, 0, 0};
@@ -76,6 +75,14 @@ void ShowColourUnderCursor(HWND page, HWND target) {
     wsprintfW(text, L"R: %d; G: %d; B: %d;", GetRValue(colour), GetGValue(colour),
               GetBValue(colour));
     ShowText(page, IDC_COLOR, text);
+}
+
+// Every field of the Interface page says the window is gone; nothing is written back.
+void ShowInterfaceGone(HWND page) {
+    for (int field :
+         {IDC_WIDTH, IDC_HEIGHT, IDC_POS_X, IDC_POS_Y, IDC_CLIENT_WIDTH, IDC_CLIENT_HEIGHT,
+          IDC_STYLE_WORD, IDC_STYLE_LIST, IDC_EXSTYLE_WORD, IDC_EXSTYLE_LIST})
+        ShowReason(page, field, Reason::WindowGone);
 }
 
 // The size and position fields write into the target whenever the refresh sets them, so each
@@ -105,11 +112,16 @@ void RefreshInsidePage(HWND page, HWND target, const TargetWords& words, bool ta
     ShowWord(page, IDC_WNDPROC, words, words.windowProcedure);
     DWORD process = 0;
     DWORD thread = GetWindowThreadProcessId(target, &process);
-    ShowNumber(page, IDC_THREAD_ID, thread);
-    ShowNumber(page, IDC_PROCESS_ID, process);
+    if (thread) {
+        ShowNumber(page, IDC_THREAD_ID, thread);
+        ShowNumber(page, IDC_PROCESS_ID, process);
+        ShowDecimal(page, IDC_EXTRA_SIZE, GetClassLongA(target, GCL_CBWNDEXTRA), false);
+    } else {
+        for (int field : {IDC_THREAD_ID, IDC_PROCESS_ID, IDC_EXTRA_SIZE})
+            ShowReason(page, field, Reason::WindowGone);
+    }
     ShowWord(page, IDC_USERDATA, words, words.userData);
     ShowWord(page, IDC_EXTRA_WORD, words, words.extraWord);
-    ShowDecimal(page, IDC_EXTRA_SIZE, GetClassLongA(target, GCL_CBWNDEXTRA), false);
     ShowColourUnderCursor(page, target);
     ShowCheck(page, IDC_SUBCLASSED, QuerySubclassed(target, targetAnswers));
 }
@@ -117,7 +129,12 @@ void RefreshInsidePage(HWND page, HWND target, const TargetWords& words, bool ta
 void RefreshClassPage(HWND page, HWND target, const TargetWords& words) {
     const int capacity = 128;
     wchar_t name[capacity] = L"";
-    GetClassNameW(target, name, capacity);
+    if (!GetClassNameW(target, name, capacity)) {
+        for (int field : {IDC_CLASS_NAME, IDC_CLASS_EXTRA_WORD, IDC_CLASS_EXTRA_SIZE,
+                          IDC_CLASS_STYLE_WORD, IDC_CLASS_STYLE_LIST})
+            ShowReason(page, field, Reason::WindowGone);
+        return;
+    }
     EndAtWholeCharacter(name, capacity);
     ShowText(page, IDC_CLASS_NAME, name);
     ShowWord(page, IDC_CLASS_EXTRA_WORD, words, words.classWord);
@@ -128,6 +145,18 @@ void RefreshClassPage(HWND page, HWND target, const TargetWords& words) {
 }
 
 } // namespace
+
+void ShowNumber(HWND page, int field, DWORD value) {
+    wchar_t text[128];
+    wsprintfW(text, wideNumberFormat, value);
+    ShowText(page, field, text);
+}
+
+void ShowDecimal(HWND page, int field, DWORD value, bool isSigned) {
+    wchar_t text[16];
+    wsprintfW(text, isSigned ? L"%d" : L"%u", value);
+    ShowText(page, field, text);
+}
 
 const char* NumberFormat() {
     return numberFormat;
@@ -151,17 +180,16 @@ void RefreshWindowInfo() {
     const InfoPageHandles& pages = InfoPages();
     HWND target = Tracked().target;
     bool targetAnswers = ShowTargetText(pages.interfacePage, target);
-    // A target that is no longer a window shows zeros.
     WINDOWINFO info = {};
     info.cbSize = sizeof info;
-    if (!GetWindowInfo(target, &info)) {
-        info = WINDOWINFO{};
-        info.cbSize = sizeof info;
-    }
-    RefreshInterfacePage(pages.interfacePage, info);
+    if (GetWindowInfo(target, &info))
+        RefreshInterfacePage(pages.interfacePage, info);
+    else
+        ShowInterfaceGone(pages.interfacePage);
     TargetWords words = ReadTargetWords(target);
     RefreshInsidePage(pages.insidePage, target, words, targetAnswers);
     RefreshClassPage(pages.classPage, target, words);
+    RefreshProcessPage(pages.processPage, target);
     BringPagesUpToDateIfLate();
     shortOfAnswers = AwaitingAnswer(target) ? target : 0;
 }

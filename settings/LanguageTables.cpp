@@ -102,6 +102,21 @@ const LabelText mainLabels[] = {
     {LabelOwner::MainDialog, IDC_CLOSE_MENU, "Close(menu)", "Зак-ть(меню)"},
     {LabelOwner::MainDialog, IDC_ENABLE, "Enable", "Выключить"},
     {LabelOwner::MainDialog, IDC_VISIBLE, "Visible", "Скрыть"},
+    {LabelOwner::TabItem, 3, "Process", "Процесс"},
+    {LabelOwner::ProcessPage, IDC_PR_GROUP, "Process of the window", "Процесс окна"},
+    {LabelOwner::ProcessPage, IDC_PR_PROGRAM_LABEL, "Program:", "Программа:"},
+    {LabelOwner::ProcessPage, IDC_PR_PATH_LABEL, "Path:", "Путь:"},
+    {LabelOwner::ProcessPage, IDC_PR_PROCESS_LABEL, "Process ID:", "ID процесса:"},
+    {LabelOwner::ProcessPage, IDC_PR_PARENT_LABEL, "Parent process ID:", "ID родителя:"},
+    {LabelOwner::ProcessPage, IDC_PR_BITNESS_LABEL, "Bitness:", "Разрядность:"},
+    {LabelOwner::ProcessPage, IDC_PR_INTEGRITY_LABEL, "Integrity level:", "Целостность:"},
+    {LabelOwner::ProcessPage, IDC_PR_ELEVATED_LABEL, "Elevated:", "Повышен:"},
+    {LabelOwner::ProcessPage, IDC_PR_WINDOW_DPI_LABEL, "Window DPI:", "DPI окна:"},
+    {LabelOwner::ProcessPage, IDC_PR_AWARENESS_LABEL, "DPI awareness:", "Учёт DPI:"},
+    {LabelOwner::ProcessPage, IDC_PR_MONITOR_DPI_LABEL, "Monitor DPI:", "DPI монитора:"},
+    {LabelOwner::ProcessPage, IDC_PR_CONTENT_LABEL, "Content program:", "Программа внутри:"},
+    {LabelOwner::ProcessPage, IDC_PR_CONTENT_PATH_LABEL, "Content path:", "Путь программы:"},
+    {LabelOwner::ProcessPage, IDC_PR_CONTENT_ID_LABEL, "Content process ID:", "ID её процесса:"},
     {LabelOwner::MainDialog, IDC_SHOW_TREE, "&Windows", "&Окна"},
 };
 const int mainLabelCount = sizeof mainLabels / sizeof mainLabels[0];
@@ -150,6 +165,7 @@ void ApplyLanguageMain(const MainLabelWindows& windows, DWORD language, LONG spy
         case LabelOwner::InsidePage: SetLabel(windows.insidePage, label.id, text); break;
         case LabelOwner::ClassPage: SetLabel(windows.classPage, label.id, text); break;
         case LabelOwner::MainDialog: SetLabel(windows.mainDlg, label.id, text); break;
+        case LabelOwner::ProcessPage: SetLabel(windows.processPage, label.id, text); break;
         }
     }
     UseLabelFont(windows.mainDlg, language);

@@ -26,8 +26,9 @@ struct MainLabelWindows {
     HWND interfacePage;
     HWND insidePage;
     HWND classPage;
+    HWND processPage;
 };
-// Relabels the main dialog, its tab items and its three pages, the Hook button after the spying
+// Relabels the main dialog, its tab items and its four pages, the Hook button after the spying
 // state, and draws them in a font that has the language's letters; then repaints and picks the
 // error texts.
 void ApplyLanguageMain(const MainLabelWindows& windows, DWORD language, LONG spying);
@@ -36,7 +37,7 @@ void ApplyLanguageMain(const MainLabelWindows& windows, DWORD language, LONG spy
 void ApplyLanguageOptions(HWND dialog, DWORD language);
 
 // One label of the main dialog's table, for the tests that read them back.
-enum class LabelOwner { TabItem, InterfacePage, InsidePage, ClassPage, MainDialog };
+enum class LabelOwner { TabItem, InterfacePage, InsidePage, ClassPage, MainDialog, ProcessPage };
 struct LabelText {
     LabelOwner owner;
     int id; // the tab item's index, or the control

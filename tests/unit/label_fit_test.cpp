@@ -95,12 +95,12 @@ TEST(LabelFitTest, NoLabelIsCutInEitherLanguage) {
     const InfoPageHandles& pages = InfoPages();
     for (DWORD language : {0u, 1u}) {
         SCOPED_TRACE(language == 1 ? "Russian" : "English");
-        ApplyLanguageMain(
-            {mainDlg, pages.tab, pages.interfacePage, pages.insidePage, pages.classPage}, language,
-            1);
+        ApplyLanguageMain({mainDlg, pages.tab, pages.interfacePage, pages.insidePage,
+                           pages.classPage, pages.processPage},
+                          language, 1);
         ApplyLanguageOptions(options, language);
-        for (HWND dialog :
-             {mainDlg, pages.interfacePage, pages.insidePage, pages.classPage, options}) {
+        for (HWND dialog : {mainDlg, pages.interfacePage, pages.insidePage, pages.classPage,
+                            pages.processPage, options}) {
             for (const Cut& cut : CutLabels(dialog))
                 ADD_FAILURE() << "control " << cut.id << " cuts its text (" << cut.text.size()
                               << " characters)";

@@ -65,6 +65,21 @@ const Expected mainExpected[] = {
     {IDC_CLOSE_MENU, "Close(menu)", L"Зак-ть(меню)"},
     {IDC_ENABLE, "Enable", L"Выключить"},
     {IDC_VISIBLE, "Visible", L"Скрыть"},
+    {3, "Process", L"Процесс"},
+    {IDC_PR_GROUP, "Process of the window", L"Процесс окна"},
+    {IDC_PR_PROGRAM_LABEL, "Program:", L"Программа:"},
+    {IDC_PR_PATH_LABEL, "Path:", L"Путь:"},
+    {IDC_PR_PROCESS_LABEL, "Process ID:", L"ID процесса:"},
+    {IDC_PR_PARENT_LABEL, "Parent process ID:", L"ID родителя:"},
+    {IDC_PR_BITNESS_LABEL, "Bitness:", L"Разрядность:"},
+    {IDC_PR_INTEGRITY_LABEL, "Integrity level:", L"Целостность:"},
+    {IDC_PR_ELEVATED_LABEL, "Elevated:", L"Повышен:"},
+    {IDC_PR_WINDOW_DPI_LABEL, "Window DPI:", L"DPI окна:"},
+    {IDC_PR_AWARENESS_LABEL, "DPI awareness:", L"Учёт DPI:"},
+    {IDC_PR_MONITOR_DPI_LABEL, "Monitor DPI:", L"DPI монитора:"},
+    {IDC_PR_CONTENT_LABEL, "Content program:", L"Программа внутри:"},
+    {IDC_PR_CONTENT_PATH_LABEL, "Content path:", L"Путь программы:"},
+    {IDC_PR_CONTENT_ID_LABEL, "Content process ID:", L"ID её процесса:"},
 };
 
 const Expected optionsExpected[] = {
@@ -90,7 +105,7 @@ TEST(LanguageTablesTest, MainTableInOrderWithCyrillicBytes) {
         const LabelText& have = mainLabels[i];
         SCOPED_TRACE(i);
         EXPECT_EQ(want.id, have.id);
-        EXPECT_EQ(i == 0 || i == 7 || i == 18, have.owner == LabelOwner::TabItem);
+        EXPECT_EQ(i == 0 || i == 7 || i == 18 || i == 36, have.owner == LabelOwner::TabItem);
         if (!want.english) {
             EXPECT_EQ(nullptr, have.english);
             continue;

@@ -333,7 +333,7 @@ TEST_F(TvixResources, TemplatesComeInTheirOrderAndHaveNoWindowSelector) {
     std::vector<int> ids;
     EnumResourceNamesA(module_, (LPCSTR)RT_DIALOG, CollectName, (LONG_PTR)&ids);
     std::vector<int> expected = {IDD_OPTIONS, IDD_MAIN, IDD_PAGE_INTERFACE, IDD_PAGE_INSIDE,
-                                 IDD_PAGE_CLASS};
+                                 IDD_PAGE_CLASS, IDD_PAGE_PROCESS};
     EXPECT_EQ(expected, ids); // resources are listed by ascending identifier
     // Neither a window selector (1209) nor its label (1200).
     for (const Control& c : Dialog(IDD_MAIN).controls) {

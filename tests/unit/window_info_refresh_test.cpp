@@ -1,5 +1,5 @@
 // The refresh on the real pages, for a window of another process: a field the user changed is
-// written again, and a window that is gone shows zeros and no text.
+// written again, and a window that is gone or does not answer shows why in place of its values.
 #include "hook/TvixHook.h"
 #include "pages/InfoPages.h"
 #include "pages/ProbeResponders.h"
@@ -125,7 +125,7 @@ TEST(RefreshWriteBackTest, EachRefreshWritesTheSizeAndWhileFrozenThePositionBack
     DestroyWindow(mainDlg);
 }
 
-TEST_F(WindowInfoRefreshTest, AWindowThatIsGoneShowsZerosAndNoText) {
+TEST_F(WindowInfoRefreshTest, AWindowThatIsGoneShowsWhyInEveryFieldAndTakesNoEdits) {
     RefreshWindowInfo();
     ASSERT_NE("", PageField(InfoPages().interfacePage, IDC_WINDOW_TEXT));
     ASSERT_EQ("0x1234abcd", PageField(InfoPages().insidePage, IDC_EXTRA_WORD));
@@ -133,39 +133,61 @@ TEST_F(WindowInfoRefreshTest, AWindowThatIsGoneShowsZerosAndNoText) {
     ASSERT_FALSE(IsWindow(target));
 
     RefreshWindowInfo();
+    const InfoPageHandles& pages = InfoPages();
+    const std::string gone = "(window is gone)";
     struct Case {
         HWND page;
         int field;
-        const char* shown;
     };
     const Case cases[] = {
-        {InfoPages().interfacePage, IDC_WINDOW_TEXT, ""},
-        {InfoPages().interfacePage, IDC_WIDTH, "0"},
-        {InfoPages().interfacePage, IDC_HEIGHT, "0"},
-        {InfoPages().interfacePage, IDC_POS_X, "0"},
-        {InfoPages().interfacePage, IDC_POS_Y, "0"},
-        {InfoPages().interfacePage, IDC_CLIENT_WIDTH, "0"},
-        {InfoPages().interfacePage, IDC_CLIENT_HEIGHT, "0"},
-        {InfoPages().interfacePage, IDC_STYLE_WORD, "0x0"},
-        {InfoPages().interfacePage, IDC_EXSTYLE_WORD, "0x0"},
-        {InfoPages().insidePage, IDC_WNDPROC, "0x0"},
-        {InfoPages().insidePage, IDC_THREAD_ID, "0x0"},
-        {InfoPages().insidePage, IDC_PROCESS_ID, "0x0"},
-        {InfoPages().insidePage, IDC_USERDATA, "0x0"},
-        {InfoPages().insidePage, IDC_EXTRA_WORD, "0x0"},
-        {InfoPages().insidePage, IDC_EXTRA_SIZE, "0"},
-        {InfoPages().classPage, IDC_CLASS_NAME, ""},
-        {InfoPages().classPage, IDC_CLASS_EXTRA_WORD, "0x0"},
-        {InfoPages().classPage, IDC_CLASS_EXTRA_SIZE, "0"},
-        {InfoPages().classPage, IDC_CLASS_STYLE_WORD, "0x0"},
+        {pages.interfacePage, IDC_WINDOW_TEXT},   {pages.interfacePage, IDC_WIDTH},
+        {pages.interfacePage, IDC_HEIGHT},        {pages.interfacePage, IDC_POS_X},
+        {pages.interfacePage, IDC_POS_Y},         {pages.interfacePage, IDC_CLIENT_WIDTH},
+        {pages.interfacePage, IDC_CLIENT_HEIGHT}, {pages.interfacePage, IDC_STYLE_WORD},
+        {pages.interfacePage, IDC_EXSTYLE_WORD},  {pages.insidePage, IDC_WNDPROC},
+        {pages.insidePage, IDC_THREAD_ID},        {pages.insidePage, IDC_PROCESS_ID},
+        {pages.insidePage, IDC_USERDATA},         {pages.insidePage, IDC_EXTRA_WORD},
+        {pages.insidePage, IDC_EXTRA_SIZE},       {pages.insidePage, IDC_COLOR},
+        {pages.classPage, IDC_CLASS_NAME},        {pages.classPage, IDC_CLASS_EXTRA_WORD},
+        {pages.classPage, IDC_CLASS_EXTRA_SIZE},  {pages.classPage, IDC_CLASS_STYLE_WORD},
+        {pages.processPage, IDC_PROGRAM},         {pages.processPage, IDC_PROGRAM_PATH},
+        {pages.processPage, IDC_PR_PROCESS_ID},   {pages.processPage, IDC_PARENT_ID},
+        {pages.processPage, IDC_BITNESS},         {pages.processPage, IDC_INTEGRITY},
+        {pages.processPage, IDC_ELEVATED},        {pages.processPage, IDC_WINDOW_DPI},
+        {pages.processPage, IDC_DPI_AWARENESS},   {pages.processPage, IDC_MONITOR_DPI},
+        {pages.processPage, IDC_CONTENT_PROGRAM},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.shown, PageField(c.page, c.field)) << c.field;
+        EXPECT_EQ(gone, PageField(c.page, c.field)) << c.field;
+    // The handle is what it was: a number, and the one that is gone.
+    EXPECT_NE(gone, PageField(pages.insidePage, IDC_HANDLE));
     BringPagesUpToDate();
-    EXPECT_EQ(0,
-              SendDlgItemMessageA(InfoPages().interfacePage, IDC_STYLE_LIST, LB_GETSELCOUNT, 0, 0));
-    EXPECT_EQ(
-        0, SendDlgItemMessageA(InfoPages().classPage, IDC_CLASS_STYLE_LIST, LB_GETSELCOUNT, 0, 0));
+    EXPECT_EQ(0, SendDlgItemMessageA(pages.interfacePage, IDC_STYLE_LIST, LB_GETSELCOUNT, 0, 0));
+    EXPECT_EQ(0, SendDlgItemMessageA(pages.classPage, IDC_CLASS_STYLE_LIST, LB_GETSELCOUNT, 0, 0));
+    // What writes into the target is read-only, its lists and up-downs disabled.
+    for (int field : {IDC_WINDOW_TEXT, IDC_WIDTH, IDC_HEIGHT, IDC_POS_X, IDC_POS_Y})
+        EXPECT_TRUE(GetWindowLongA(GetDlgItem(pages.interfacePage, field), GWL_STYLE) & ES_READONLY)
+            << field;
+    EXPECT_TRUE(GetWindowLongA(GetDlgItem(pages.insidePage, IDC_USERDATA), GWL_STYLE) &
+                ES_READONLY);
+    for (int control : {IDC_STYLE_LIST, IDC_EXSTYLE_LIST, IDC_WIDTH_UPDOWN, IDC_X_UPDOWN})
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(pages.interfacePage, control))) << control;
+}
+
+TEST_F(WindowInfoRefreshTest, AfterAWindowThatIsGoneTheNextWindowsValuesAndEditsComeBack) {
+    HWND gone = CreateWindowExA(0, "Static", "gone", WS_POPUP, 0, 0, 50, 50, 0, 0, 0, 0);
+    DestroyWindow(gone);
+    tracking.target = gone;
+    RefreshWindowInfo();
+    HWND page = InfoPages().interfacePage;
+    ASSERT_EQ("(window is gone)", PageField(page, IDC_WIDTH));
+    // Back to a window that is there: its values and its editable fields come back.
+    tracking.target = target;
+    RefreshWindowInfo();
+    EXPECT_EQ(std::to_string(pagesMainRect.right - pagesMainRect.left), PageField(page, IDC_WIDTH));
+    EXPECT_FALSE(GetWindowLongA(GetDlgItem(page, IDC_WIDTH), GWL_STYLE) & ES_READONLY);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, IDC_STYLE_LIST)));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, IDC_WIDTH_UPDOWN)));
 }
 
 // A window of another thread of this process that stops answering: until released, it takes each
@@ -236,8 +258,14 @@ TEST_F(WindowInfoRefreshTest, ATargetThatDoesNotAnswerIsAskedOnceAndNotProbed) {
     for (int refresh = 0; refresh < 3; ++refresh) {
         SCOPED_TRACE(refresh);
         RefreshWindowInfo();
-        EXPECT_EQ("", PageField(InfoPages().interfacePage, IDC_WINDOW_TEXT));
+        HWND page = InfoPages().interfacePage;
+        EXPECT_EQ("(its thread does not answer)", PageField(page, IDC_WINDOW_TEXT));
+        EXPECT_TRUE(GetWindowLongA(GetDlgItem(page, IDC_WINDOW_TEXT), GWL_STYLE) & ES_READONLY);
         EXPECT_EQ((UINT)BST_INDETERMINATE, PageCheck(InfoPages().insidePage, IDC_SUBCLASSED));
+        // A change of the field while it shows the reason writes nothing into the window (a late
+        // WM_SETTEXT would give it the reason as its text once it answers).
+        SendMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_WINDOW_TEXT, EN_CHANGE),
+                     (LPARAM)GetDlgItem(page, IDC_WINDOW_TEXT));
     }
     EXPECT_EQ(slotsBefore, SlotShapedAllocations(GetCurrentProcess())) << "a slot was placed";
 
@@ -250,6 +278,8 @@ TEST_F(WindowInfoRefreshTest, ATargetThatDoesNotAnswerIsAskedOnceAndNotProbed) {
     EXPECT_EQ(1, stuckSeen.callbacks);
     RefreshAfterAnswer(answeredAgain);
     EXPECT_EQ("stuck", PageField(InfoPages().interfacePage, IDC_WINDOW_TEXT));
+    EXPECT_FALSE(GetWindowLongA(GetDlgItem(InfoPages().interfacePage, IDC_WINDOW_TEXT), GWL_STYLE) &
+                 ES_READONLY);
     EXPECT_EQ(1, stuckSeen.probes) << "probed again once it answers";
 
     PostWhenAnswering(0, 0);
