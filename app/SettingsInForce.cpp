@@ -4,6 +4,7 @@
 #include "pages/FieldTexts.h"
 #include "pages/InfoPages.h"
 #include "panel/Panel.h"
+#include "report/Copying.h"
 #include "res/resource.h"
 #include "settings/HotKey.h"
 #include "settings/LanguageTables.h"
@@ -38,6 +39,7 @@ void ApplySettings(HWND mainDlg, HWND window) {
     ApplyLanguageMain({mainDlg, pages.tab, pages.interfacePage, pages.insidePage, pages.classPage,
                        pages.processPage},
                       settings.language, Tracking().spying);
+    LabelCopying(settings.language);
     ApplyWindowTreeSettings(settings.language, NumberFormatFor(settings.digitOut));
 }
 

@@ -133,6 +133,11 @@
 #define IDC_OPT_APPLY 2032
 #define IDC_OPT_CANCEL 2033
 
+// Commands of copying: a value, and the report of the target (a multiple of 16, as the system
+// menu wants its items' identifiers).
+#define IDM_COPY_VALUE 6101
+#define IDM_COPY_ALL 6112
+
 // Windows window: the tree of the desktop's windows
 #define IDD_WINDOW_TREE 7000
 #define IDC_TREE_FIND_LABEL 7001

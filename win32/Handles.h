@@ -64,6 +64,12 @@ struct CloseKernelHandle {
 struct UnhookHook {
     void operator()(HHOOK hook) const { UnhookWindowsHookEx(hook); }
 };
+struct DestroyMenuHandle {
+    void operator()(HMENU menu) const { DestroyMenu(menu); }
+};
+struct FreeGlobalMemory {
+    void operator()(HGLOBAL memory) const { GlobalFree(memory); }
+};
 
 // A device context from GetWindowDC or GetDC, released to its window (0: the screen's).
 using WindowDc = UniqueHandle<HDC, ReleaseWindowDc>;
@@ -75,6 +81,10 @@ using RegistryKey = UniqueHandle<HKEY, CloseRegistryKey>;
 using KernelHandle = UniqueHandle<HANDLE, CloseKernelHandle>;
 // A hook, removed.
 using HookHandle = UniqueHandle<HHOOK, UnhookHook>;
+// A menu not attached to a window, destroyed.
+using MenuHandle = UniqueHandle<HMENU, DestroyMenuHandle>;
+// Global memory, freed; released (not freed) once the clipboard has taken it.
+using GlobalMemory = UniqueHandle<HGLOBAL, FreeGlobalMemory>;
 
 inline WindowDc TakeWindowDc(HWND window) {
     return WindowDc(GetWindowDC(window), ReleaseWindowDc{window});

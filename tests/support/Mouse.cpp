@@ -206,6 +206,12 @@ void ClickAt(int x, int y) {
     LeftClick();
 }
 
+void RightClickAtSteadily(int x, int y) {
+    MoveCursorSteadily(x, y);
+    SendMouse(MOUSEEVENTF_RIGHTDOWN);
+    SendMouse(MOUSEEVENTF_RIGHTUP);
+}
+
 void ClickWindow(HWND window) {
     POINT c = CenterOf(window);
     ClickAt(c.x, c.y);

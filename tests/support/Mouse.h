@@ -29,6 +29,8 @@ void LeftClick();
 // has snapped away in between.
 void PressAndReleaseAt(int x, int y);
 void ClickAt(int x, int y);
+// A right-button press and release at the point, once the cursor stays there.
+void RightClickAtSteadily(int x, int y);
 void ClickWindow(HWND window);
 // Clicks the point, or the centre of the window, once the cursor stays there.
 void ClickAtSteadily(int x, int y);
