@@ -6,7 +6,10 @@
 #include "WindowSearch.h"
 #include "res/resource.h"
 #include "settings/LanguageTables.h"
+#include "settings/StoreErrorBox.h"
+#include "settings/WindowPlaces.h"
 #include "win32/Handles.h"
+#include "win32/ProcessFacts.h"
 #include <commctrl.h>
 #include <string>
 
@@ -192,6 +195,16 @@ void StopEvents() {
     }
 }
 
+// ---- Place
+
+// The window's size and place, a value of its own in the settings key.
+const char placeValue[] = "WindowTreePlace";
+
+std::wstring ImageNameOf(DWORD process) {
+    ProcessFacts facts = ReadProcessFacts(process);
+    return facts.imageName.Known() ? facts.imageName.value : std::wstring();
+}
+
 // ---- Layout
 
 void RememberLayout(HWND dialog) {
@@ -261,7 +274,7 @@ void OnRightClick() {
 void OnInitDialog(HWND dialog) {
     open->dialog = dialog;
     open->view = GetDlgItem(dialog, IDC_TREE_VIEW);
-    open->tree.Attach(open->view, nullptr);
+    open->tree.Attach(open->view, ImageNameOf);
     SetWindowSubclass(open->view, TreeKeysProc, 1, 0);
     RememberLayout(dialog);
     Relabel();
@@ -295,7 +308,7 @@ void OnCommand(WPARAM wParam) {
         else if (SelectedWindow())
             Choose(SelectedWindow());
         break;
-    case IDCANCEL: DestroyWindow(open->dialog); break;
+    case IDCANCEL: ShowStoreFailures(CloseWindowTree()); break;
     case IDC_TREE_HIDE_HIDDEN:
         if (HIWORD(wParam) == BN_CLICKED)
             open->tree.SetHiddenShown(
@@ -361,7 +374,7 @@ INT_PTR CALLBACK TreeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
         if ((HWND)wParam == open->view)
             ShowContextMenu({(short)LOWORD(lParam), (short)HIWORD(lParam)});
         return 0;
-    case WM_CLOSE: DestroyWindow(dialog); return 0;
+    case WM_CLOSE: ShowStoreFailures(CloseWindowTree()); return 0;
     case WM_DESTROY: OnDestroy(); return 0;
     case WM_NCDESTROY:
         delete open;
@@ -395,8 +408,10 @@ void OpenWindowTree(const WindowTreeHost& host, DWORD language, const char* numb
     GetWindowRect(host.owner, &ownerRect);
     SetWindowPos(dialog, 0, ownerRect.right, ownerRect.top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    StoreReport placeRead = RestoreWindowPlace(dialog, placeValue, PlaceForm::Rectangle);
     ShowWindow(dialog, SW_SHOW);
     SetFocus(GetDlgItem(dialog, IDC_TREE_FIND));
+    ShowStoreFailures(placeRead);
 }
 
 void ApplyWindowTreeSettings(DWORD language, const char* numberFormat) {
@@ -406,8 +421,11 @@ void ApplyWindowTreeSettings(DWORD language, const char* numberFormat) {
     Relabel();
 }
 
-void CloseWindowTree() {
-    if (open) DestroyWindow(open->dialog);
+StoreReport CloseWindowTree() {
+    if (!open) return StoreReport();
+    StoreReport kept = KeepWindowPlace(open->dialog, placeValue, PlaceForm::Rectangle);
+    DestroyWindow(open->dialog);
+    return kept;
 }
 
 HWND WindowTreeDialog() {

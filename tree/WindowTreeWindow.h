@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/TrackingState.h"
+#include "settings/SettingsStore.h"
 #include <windows.h>
 
 // What the program gives the window: its owner, the tracking it follows while spying, and the
@@ -18,7 +19,8 @@ struct WindowTreeHost {
 void OpenWindowTree(const WindowTreeHost& host, DWORD language, const char* numberFormat);
 // The language and the handle notation in force; the open window is relabelled and redrawn.
 void ApplyWindowTreeSettings(DWORD language, const char* numberFormat);
-// Closes it, keeping its place.
-void CloseWindowTree();
+// Closes it, keeping its size and place in the settings key; what the key said, for the caller
+// to tell (none when it was not open).
+StoreReport CloseWindowTree();
 // The window while it is open, else 0.
 HWND WindowTreeDialog();

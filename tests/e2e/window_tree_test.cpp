@@ -12,6 +12,8 @@
 #include "tests/support/RemoteControls.h"
 #include "tests/support/RemoteMemory.h"
 #include "tests/support/ScreenPixels.h"
+#include "tests/support/SettingsKey.h"
+#include "tests/support/SettingsKey.h"
 #include "tests/support/TreeChecks.h"
 #include "tests/support/TreeDriver.h"
 #include "tests/support/TvixDriver.h"
@@ -20,6 +22,7 @@
 #include "tests/support/WindowQueries.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 using namespace tvixtest;
@@ -198,6 +201,61 @@ TEST_F(WindowTreeTest, EscClosesTheWindowAndTheButtonOpensItAgain) {
     PressKey(VK_ESCAPE);
     EXPECT_TRUE(WaitFor([&] { return !IsWindow(tree); }));
     EXPECT_TRUE(OpenTreeWindow(tvix));
+}
+
+TEST_F(WindowTreeTest, ItsSizeAndPlaceAreKeptInAValueOfTheirOwnAndCtrlTOpensItThere) {
+    const RECT wanted = {500, 300, 980, 820};
+    SetWindowPos(tree, 0, wanted.left, wanted.top, wanted.right - wanted.left,
+                 wanted.bottom - wanted.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(WaitFor([&] {
+        RECT now = WindowRect(tree);
+        return EqualRect(&now, &wanted) != 0;
+    }));
+    ClickToFocus(GetDlgItem(tree, IDC_TREE_FIND));
+    PressKey(VK_ESCAPE);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(tree); }));
+    std::vector<BYTE> kept;
+    for (const SettingValue& value : SnapshotSettings())
+        if (value.name == "WindowTreePlace" && value.type == REG_BINARY) kept = value.bytes;
+    ASSERT_EQ(sizeof(RECT), kept.size());
+    EXPECT_EQ(0, memcmp(kept.data(), &wanted, sizeof wanted));
+    // The eight settings keep their values beside it.
+    DWORD language = 9;
+    EXPECT_TRUE(ReadSetting("Language", &language));
+    EXPECT_EQ(0u, language);
+
+    // Ctrl+T in the main dialog opens it where it was.
+    Activate(tvix.Dialog());
+    HWND reopened = 0;
+    for (int attempt = 0; attempt < 3 && !reopened; ++attempt) {
+        PressKeys({VK_CONTROL, 'T'});
+        WaitFor([&] { return (reopened = TreeWindowOf(tvix)) != 0; }, 2000);
+    }
+    ASSERT_TRUE(reopened);
+    EXPECT_TRUE(WaitFor([&] {
+        RECT now = WindowRect(reopened);
+        return EqualRect(&now, &wanted) != 0;
+    }));
+}
+
+TEST(WindowTreeLanguages, TheWindowAndItsButtonSpeakRussian) {
+    Tvix tvix;
+    ASSERT_TRUE(tvix.StartEnglish({Dword("Language", 1)}));
+    EXPECT_EQ("&Окна", tvix.Text(IDC_SHOW_TREE));
+    HWND tree = OpenTreeWindow(tvix);
+    ASSERT_TRUE(tree);
+    EXPECT_EQ("Окна", WindowText(tree));
+    EXPECT_EQ("&Найти:", WindowText(GetDlgItem(tree, IDC_TREE_FIND_LABEL)));
+    EXPECT_EQ("&Скрыть невидимые окна", WindowText(GetDlgItem(tree, IDC_TREE_HIDE_HIDDEN)));
+    std::vector<TreeLine> top = LevelLines(GetDlgItem(tree, IDC_TREE_VIEW), 0);
+    ASSERT_FALSE(top.empty());
+    EXPECT_EQ(L"Окна только для сообщений", top.back().text);
+    FindInTree(tree, "no window has this text");
+    EXPECT_TRUE(WaitFor([&] {
+        return WindowText(GetDlgItem(tree, IDC_TREE_STATUS)) ==
+               "Нет такого окна: no window has this text";
+    }));
+    EXPECT_TRUE(tvix.Close());
 }
 
 } // namespace
