@@ -2,14 +2,6 @@
 #include "DesktopTree.h"
 #include <vector>
 
-namespace {
-
-HTREEITEM FirstChild(HWND view, HTREEITEM parent) {
-    return TreeView_GetChild(view, parent == TVI_ROOT ? 0 : parent);
-}
-
-} // namespace
-
 void DesktopTree::Attach(HWND treeView, ProgramNameOf programName) {
     view_ = treeView;
     programName_ = std::move(programName);
@@ -17,21 +9,26 @@ void DesktopTree::Attach(HWND treeView, ProgramNameOf programName) {
 
 void DesktopTree::Fill() {
     ++quiet_;
+    Measuring measuring(measuring_);
     TreeView_DeleteAllItems(view_);
     lines_.clear();
+    levels_.clear();
+    programs_.clear();
     markedLevels_.clear();
     markedLines_.clear();
     messageNode_ = 0;
     messageNodeRead_ = false;
-    CompareLevel(desktopLevel);
+    // The node of the message-only windows stands first, so that the top level's windows are
+    // added at its end as it is read: the view's cheapest insertion.
     TVINSERTSTRUCTW insert = {};
     insert.hParent = TVI_ROOT;
-    insert.hInsertAfter = TVI_LAST;
+    insert.hInsertAfter = TVI_FIRST;
     insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_CHILDREN;
     insert.item.pszText = LPSTR_TEXTCALLBACKW;
     insert.item.cChildren = 1;
     insert.item.lParam = (LPARAM)MessageOnlyLevel();
     messageNode_ = (HTREEITEM)SendMessageW(view_, TVM_INSERTITEMW, 0, (LPARAM)&insert);
+    CompareLevel(desktopLevel);
     --quiet_;
 }
 
@@ -110,6 +107,7 @@ HTREEITEM DesktopTree::InsertLine(HWND window, LevelKey level, HTREEITEM after) 
     insert.item.pszText = LPSTR_TEXTCALLBACKW;
     insert.item.cChildren = I_CHILDRENCALLBACK;
     insert.item.lParam = (LPARAM)window;
+    Measuring measuring(measuring_);
     HTREEITEM item = (HTREEITEM)SendMessageW(view_, TVM_INSERTITEMW, 0, (LPARAM)&insert);
     if (!item) return after;
     Line line;
@@ -122,9 +120,12 @@ HTREEITEM DesktopTree::InsertLine(HWND window, LevelKey level, HTREEITEM after) 
 void DesktopTree::RemoveLine(HWND window) {
     HTREEITEM item = ItemOf(window);
     // The view's notification for each line it deletes forgets that line and those below it.
+    Measuring measuring(measuring_);
     if (item) TreeView_DeleteItem(view_, item);
 }
 
+// The level's lines are compared with the list the tree keeps of them, not read back from the
+// view: the view looks up every item handle it is given among all its items.
 void DesktopTree::CompareLevel(LevelKey level) {
     if (!LevelRead(level)) return;
     HTREEITEM parent = ParentItemOf(level);
@@ -134,23 +135,40 @@ void DesktopTree::CompareLevel(LevelKey level) {
         if (Shows(window)) expected.push_back(window);
     std::unordered_set<HWND> wanted(expected.begin(), expected.end());
 
+    // Nothing to do when the level is as its lines show it, the safety net's usual finding.
+    if (expected == levels_[level]) return;
+    // Lines are changed with the view's drawing off: it otherwise lays out and measures all its
+    // lines again for each one (milliseconds each under Wine, with thousands of lines).
+    SendMessageW(view_, WM_SETREDRAW, FALSE, 0);
+
     ++quiet_;
-    HTREEITEM selected = TreeView_GetSelection(view_);
-    HWND selectedWindow = WindowOf(selected);
-    std::vector<HTREEITEM> gone;
-    for (HTREEITEM item = FirstChild(view_, parent); item; item = TreeView_GetNextSibling(view_, item))
-        if (item != messageNode_ && !wanted.count(WindowOf(item))) gone.push_back(item);
-    for (HTREEITEM item : gone)
-        TreeView_DeleteItem(view_, item);
+    HTREEITEM selectedItem = TreeView_GetSelection(view_);
+    HWND selected = selectedItem && selectedItem != messageNode_ ? WindowOf(selectedItem) : 0;
+    // The lines still on this level (a window may have moved to another since).
+    std::vector<HWND> current;
+    for (HWND window : levels_[level]) {
+        auto found = lines_.find(window);
+        if (found == lines_.end() || found->second.level != level) continue;
+        if (wanted.count(window))
+            current.push_back(window);
+        else
+            RemoveLine(window);
+    }
 
     // The lines left are in the desktop's order but for those that moved: each window that is not
     // the next line is moved (or put) there. A window brought to the top moves alone.
-    HTREEITEM after = TVI_FIRST;
-    HTREEITEM next = FirstChild(view_, parent);
+    std::vector<HWND> now;
+    now.reserve(expected.size());
+    std::unordered_set<HWND> moved;
+    size_t next = 0;
+    HTREEITEM after = level == desktopLevel && messageNode_ ? messageNode_ : TVI_FIRST;
     for (HWND window : expected) {
-        if (next && next != messageNode_ && WindowOf(next) == window) {
-            after = next;
-            next = TreeView_GetNextSibling(view_, next);
+        while (next < current.size() && moved.count(current[next]))
+            ++next;
+        if (next < current.size() && current[next] == window) {
+            after = ItemOf(window);
+            ++next;
+            now.push_back(window);
             continue;
         }
         bool reopen = false;
@@ -160,12 +178,24 @@ void DesktopTree::CompareLevel(LevelKey level) {
                      (TreeView_GetItemState(view_, found->second.item, TVIS_EXPANDED) &
                       TVIS_EXPANDED);
             RemoveLine(window);
+            moved.insert(window);
         }
-        after = InsertLine(window, level, after);
+        // Past the lines that stay, a line goes at the end, which the view does at once.
+        after = InsertLine(window, level, next >= current.size() ? TVI_LAST : after);
+        now.push_back(window);
+        Measuring measuring(measuring_);
         if (reopen) TreeView_Expand(view_, after, TVE_EXPAND);
-        if (window == selectedWindow) TreeView_SelectItem(view_, after);
+        if (window == selected) TreeView_SelectItem(view_, after);
     }
+    levels_[level] = std::move(now);
     --quiet_;
+    {
+        // Drawing on again, the view measures every line it holds: by their handles, as when
+        // they were added.
+        Measuring measuring(measuring_);
+        SendMessageW(view_, WM_SETREDRAW, TRUE, 0);
+    }
+    InvalidateRect(view_, 0, TRUE);
 }
 
 void DesktopTree::OnItemExpanding(const NMTREEVIEWW& info) {
@@ -178,13 +208,28 @@ void DesktopTree::OnDeleteItem(const NMTREEVIEWW& info) {
     if (item == messageNode_) {
         messageNode_ = 0;
         messageNodeRead_ = false;
+        levels_.erase(MessageOnlyLevel());
         return;
     }
-    auto found = lines_.find((HWND)info.itemOld.lParam);
-    if (found != lines_.end() && found->second.item == item) lines_.erase(found);
+    HWND window = (HWND)info.itemOld.lParam;
+    auto found = lines_.find(window);
+    if (found != lines_.end() && found->second.item == item) {
+        lines_.erase(found);
+        levels_.erase(window);
+    }
+}
+
+bool DesktopTree::Reread(HWND window, Line& line) {
+    Line before = line;
+    ReadFacts(window, line);
+    if (!before.factsRead) return false;
+    if (line.visible != before.visible && !hiddenShown_) markedLevels_.insert(line.level);
+    return line.text != before.text || line.visible != before.visible ||
+           line.hung != before.hung || line.hasChildren != before.hasChildren;
 }
 
 void DesktopTree::ReadFacts(HWND window, Line& line) {
+    line.readAt = GetTickCount();
     line.text = KeptWindowText(window);
     line.className = ClassOfWindow(window);
     line.process = ProcessOfWindow(window);
@@ -220,13 +265,29 @@ std::wstring DesktopTree::Format(HWND window, const Line& line) {
 std::wstring DesktopTree::LineText(HWND window) {
     auto found = lines_.find(window);
     if (found == lines_.end()) return std::wstring();
-    if (!found->second.factsRead) ReadFacts(window, found->second);
-    return Format(window, found->second);
+    Line& line = found->second;
+    // Asked for (drawn, or read by another program): read again unless just read, so that a line
+    // out of view is as fresh as one in it.
+    if (!line.factsRead || GetTickCount() - line.readAt > freshForMs) Reread(window, line);
+    return Format(window, line);
 }
 
 void DesktopTree::OnGetDispInfo(NMTVDISPINFOW& info) {
     HWND window = (HWND)info.item.lParam;
     bool node = info.item.hItem == messageNode_;
+    // The view asks for lines to measure them while Tvix changes it (for a line added, every
+    // line at times): the handle serves for that, and a window is read once its line is drawn
+    // or read by another program, not for each of thousands. (Lines are then measured by their
+    // handles: the sideways scroll may fall short of a long line.)
+    if (measuring_ && !node) {
+        if ((info.item.mask & TVIF_TEXT) && info.item.pszText && info.item.cchTextMax > 0) {
+            wchar_t handle[32];
+            wsprintfW(handle, numberFormat_.c_str(), (DWORD)(ULONG_PTR)window);
+            lstrcpynW(info.item.pszText, handle, info.item.cchTextMax);
+        }
+        if (info.item.mask & TVIF_CHILDREN) info.item.cChildren = 0;
+        return;
+    }
     if (info.item.mask & TVIF_TEXT) {
         dispText_ = node ? messageOnlyLabel_ : LineText(window);
         if (info.item.pszText && info.item.cchTextMax > 0)
@@ -278,18 +339,14 @@ void DesktopTree::RefreshLine(HWND window) {
     auto found = lines_.find(window);
     if (found == lines_.end() || !found->second.factsRead) return;
     Line& line = found->second;
-    Line before = line;
-    ReadFacts(window, line);
-    if (line.visible != before.visible && !hiddenShown_) markedLevels_.insert(line.level);
-    if (line.text == before.text && line.visible == before.visible && line.hung == before.hung &&
-        line.hasChildren == before.hasChildren)
-        return;
+    if (!Reread(window, line)) return;
     // Setting the callbacks again makes the view ask for the line anew and redraw it.
     TVITEMW item = {};
     item.mask = TVIF_HANDLE | TVIF_TEXT | TVIF_CHILDREN;
     item.hItem = line.item;
     item.pszText = LPSTR_TEXTCALLBACKW;
     item.cChildren = I_CHILDRENCALLBACK;
+    Measuring measuring(measuring_);
     SendMessageW(view_, TVM_SETITEMW, 0, (LPARAM)&item);
 }
 
@@ -344,6 +401,7 @@ HTREEITEM DesktopTree::Reveal(HWND window) {
             CompareLevel(level);
         else
             ReadChildren(level);
+        Measuring measuring(measuring_);
         if (item != TVI_ROOT) TreeView_Expand(view_, item, TVE_EXPAND);
     }
     return ItemOf(window);
@@ -351,7 +409,11 @@ HTREEITEM DesktopTree::Reveal(HWND window) {
 
 void DesktopTree::SelectQuietly(HTREEITEM item) {
     ++quiet_;
+    Measuring measuring(measuring_);
     TreeView_SelectItem(view_, item);
     TreeView_EnsureVisible(view_, item);
+    // The view scrolls a long line sideways to its end; the handles at the lines' start stay in
+    // sight instead.
+    SendMessageW(view_, WM_HSCROLL, SB_LEFT, 0);
     --quiet_;
 }

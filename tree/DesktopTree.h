@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 class DesktopTree {
   public:
@@ -76,7 +77,10 @@ class DesktopTree {
         std::wstring text;
         std::wstring className;
         DWORD process = 0;
+        DWORD readAt = 0; // GetTickCount of the last read
     };
+    // A line asked for again within this time shows what was read.
+    static constexpr DWORD freshForMs = 250;
 
     HTREEITEM ParentItemOf(LevelKey level) const;
     bool LevelRead(LevelKey level) const;
@@ -87,6 +91,8 @@ class DesktopTree {
     HTREEITEM InsertLine(HWND window, LevelKey level, HTREEITEM after);
     void RemoveLine(HWND window);
     void ReadFacts(HWND window, Line& line);
+    // Reads the line again; true when what it shows changed.
+    bool Reread(HWND window, Line& line);
     // Re-reads a line's text and visibility; redraws it when they changed.
     void RefreshLine(HWND window);
     void RefreshLinesInView();
@@ -96,6 +102,8 @@ class DesktopTree {
     ProgramNameOf programName_;
     std::unordered_map<DWORD, std::wstring> programs_;
     std::unordered_map<HWND, Line> lines_;
+    // The windows of each level that is read, in the order of their lines.
+    std::unordered_map<LevelKey, std::vector<HWND>> levels_;
     std::unordered_set<HWND> markedLevels_; // level keys
     std::unordered_set<HWND> markedLines_;
     HTREEITEM messageNode_ = 0;
@@ -106,4 +114,10 @@ class DesktopTree {
     std::wstring notRespondingLabel_ = L"(not responding)";
     std::wstring dispText_; // what the view copies a line's text from
     int quiet_ = 0;
+    int measuring_ = 0; // while the tree changes the view, which then measures lines
+    struct Measuring {
+        explicit Measuring(int& depth) : depth_(depth) { ++depth_; }
+        ~Measuring() { --depth_; }
+        int& depth_;
+    };
 };

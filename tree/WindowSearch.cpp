@@ -79,14 +79,13 @@ std::vector<HWND> WindowsInTreeOrder() {
     return order;
 }
 
-HWND FindNextWindow(const WindowQuery& query, HWND after, bool hiddenToo,
+HWND FindNextWindow(const WindowQuery& query, HWND after, bool hiddenToo, DWORD passedOver,
                     const std::function<WindowFacts(HWND)>& factsOf) {
     if (query.part.empty()) return 0;
     std::vector<HWND> order = WindowsInTreeOrder();
     if (query.hexValid || query.decimalValid)
         for (HWND window : order)
             if (HandleMatches(query, window)) return window;
-    const DWORD self = GetCurrentProcessId();
     size_t start = 0;
     for (size_t i = 0; after && i < order.size(); ++i)
         if (order[i] == after) {
@@ -96,7 +95,7 @@ HWND FindNextWindow(const WindowQuery& query, HWND after, bool hiddenToo,
     for (size_t step = 0; step < order.size(); ++step) {
         HWND window = order[(start + step) % order.size()];
         if (!hiddenToo && !IsWindowVisible(window)) continue;
-        if (ProcessOfWindow(window) == self) continue;
+        if (passedOver && ProcessOfWindow(window) == passedOver) continue;
         if (FactsMatch(query, factsOf(window))) return window;
     }
     return 0;

@@ -35,7 +35,7 @@ std::vector<HWND> WindowsInTreeOrder();
 
 // The window whose handle the query names, if one does, hidden or not; otherwise the first window
 // after the one given (0: from the top) in the tree's order, going round past the end, whose
-// facts match: hidden windows only when asked, and none of the searching process's own, whose
-// fields echo the target's text and the query itself. 0 when none does.
-HWND FindNextWindow(const WindowQuery& query, HWND after, bool hiddenToo,
+// facts match: hidden windows only when asked, and none of the process passed over (Tvix's own,
+// whose fields echo the target's text and the query itself). 0 when none does.
+HWND FindNextWindow(const WindowQuery& query, HWND after, bool hiddenToo, DWORD passedOver,
                     const std::function<WindowFacts(HWND)>& factsOf);

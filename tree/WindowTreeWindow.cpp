@@ -115,7 +115,8 @@ void FindNext() {
     WindowQuery query = ParseWindowQuery(typed);
     HWND found = query.part.empty() ? 0
                                     : FindNextWindow(query, SelectedWindow(),
-                                                     open->tree.HiddenShown(), FactsOf);
+                                                     open->tree.HiddenShown(),
+                                                     GetCurrentProcessId(), FactsOf);
     if (!found) {
         SetStatus(Text(TreeText::NoMatch) + typed);
         MessageBeep(MB_OK);

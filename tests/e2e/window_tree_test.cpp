@@ -34,14 +34,6 @@ std::wstring Wide(const std::string& text) {
     return std::wstring(text.begin(), text.end());
 }
 
-bool HasLineWithText(HWND view, HWND window, const std::string& text) {
-    TreeLine line = LineOf(view, window);
-    return line.item && line.text.find(Wide(text)) != std::wstring::npos;
-}
-
-bool Drawn(const std::vector<COLORREF>& colours, int systemColour) {
-    return std::find(colours.begin(), colours.end(), GetSysColor(systemColour)) != colours.end();
-}
 
 // The fixture's windows of one level of the view, in the order the lines show them.
 std::vector<HWND> FixtureLinesOf(HWND view, HTREEITEM parent, DWORD process) {
@@ -87,10 +79,10 @@ TEST_F(WindowTreeTest, TheTopLevelShowsEveryWindowInZOrderWithItsLineAndTheMessa
     std::string expected = HandleText(main) + " \"" + texts[Main] + "\" " + classes[Main] +
                            " tvix_fixture.exe";
     EXPECT_EQ(Wide(expected), LineOf(view, main).text);
-    // Message-only windows are under a node of their own, the last line of the top level.
+    // Message-only windows are under a node of their own, the first line of the top level.
     std::vector<TreeLine> top = LevelLines(view, 0);
     ASSERT_FALSE(top.empty());
-    EXPECT_EQ(L"Message-only windows", top.back().text);
+    EXPECT_EQ(L"Message-only windows", top.front().text);
     EXPECT_EQ(0, LineOf(view, fixture.Window(MessageOnly)).item) << "read before its node opened";
     EXPECT_EQ(0, LineOf(view, fixture.Window(Outer)).item) << "read before its node opened";
     // A hidden window is listed, dimmed; the check box hides it and brings it back.
@@ -149,29 +141,7 @@ TEST_F(WindowTreeTest, WhileSpyingTheSelectionFollowsTheTargetOpeningTheNodesOnT
 }
 
 TEST_F(WindowTreeTest, WindowsMadeRenamedHiddenAndDestroyedShowInPlace) {
-    HWND main = fixture.Window(Main);
-    ASSERT_TRUE(WaitFor([&] { return LineOf(view, main).item != 0; }));
-    for (int kind : {0, 1}) {
-        SCOPED_TRACE(kind ? "a child" : "a top-level window");
-        if (kind == 1) {
-            // The child's level is read once its node is open.
-            FindInTree(tree, texts[Middle]);
-            ASSERT_TRUE(WaitFor([&] { return SelectedTreeWindow(view) == fixture.Window(Middle); }));
-        }
-        HWND live = (HWND)fixture.Command(CreateLive, kind);
-        ASSERT_TRUE(live);
-        EXPECT_TRUE(WaitFor([&] { return HasLineWithText(view, live, texts[Live]); }));
-        ASSERT_TRUE(fixture.Command(RenameLive));
-        EXPECT_TRUE(WaitFor([&] { return HasLineWithText(view, live, renamedText); }));
-        ASSERT_TRUE(fixture.Command(HideLive));
-        SendBoundedW(view, TVM_ENSUREVISIBLE, 0, (LPARAM)LineOf(view, live).item);
-        EXPECT_TRUE(WaitFor([&] {
-            std::vector<COLORREF> colours = LineColours(view, LineOf(view, live).item);
-            return Drawn(colours, COLOR_GRAYTEXT) && !Drawn(colours, COLOR_WINDOWTEXT);
-        })) << "a window hidden is not dimmed";
-        ASSERT_TRUE(fixture.Command(DestroyLive));
-        EXPECT_TRUE(WaitFor([&] { return LineOf(view, live).item == 0; }));
-    }
+    EXPECT_EQ("", ShowLiveChangesInPlace(tree, fixture));
     // Reordered: a window brought to the top moves to the top of its level's lines.
     HWND hanging = fixture.Window(Hanging);
     SetWindowPos(hanging, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -249,7 +219,7 @@ TEST(WindowTreeLanguages, TheWindowAndItsButtonSpeakRussian) {
     EXPECT_EQ("&Скрыть невидимые окна", WindowText(GetDlgItem(tree, IDC_TREE_HIDE_HIDDEN)));
     std::vector<TreeLine> top = LevelLines(GetDlgItem(tree, IDC_TREE_VIEW), 0);
     ASSERT_FALSE(top.empty());
-    EXPECT_EQ(L"Окна только для сообщений", top.back().text);
+    EXPECT_EQ(L"Окна только для сообщений", top.front().text);
     FindInTree(tree, "no window has this text");
     EXPECT_TRUE(WaitFor([&] {
         return WindowText(GetDlgItem(tree, IDC_TREE_STATUS)) ==

@@ -1,6 +1,7 @@
 // The Windows window's checks shared by the 32-bit suite and the 64-bit rig.
 #include "TreeChecks.h"
 #include "ControlInput.h"
+#include "BoundedSend.h"
 #include "Keyboard.h"
 #include "PagesDriver.h"
 #include "RemoteControls.h"
@@ -10,6 +11,7 @@
 #include "WindowQueries.h"
 #include "res/resource.h"
 #include "tests/fixture/TreeProtocol.h"
+#include <algorithm>
 #include <cstdio>
 
 namespace tvixtest {
@@ -139,6 +141,47 @@ std::string MoveAlongTheHierarchy(const Tvix& tvix, HWND treeWindow, const Fixtu
             }) ||
             !ShowsWindow(tvix, middle))
             failures += "Owner of a child did not stay on it and say so\n";
+    }
+    return failures;
+}
+
+bool HasLineWithText(HWND view, HWND window, const std::string& text) {
+    TreeLine line = LineOf(view, window);
+    return line.item && line.text.find(std::wstring(text.begin(), text.end())) != std::wstring::npos;
+}
+
+bool Drawn(const std::vector<COLORREF>& colours, int systemColour) {
+    return std::find(colours.begin(), colours.end(), GetSysColor(systemColour)) != colours.end();
+}
+
+std::string ShowLiveChangesInPlace(HWND treeWindow, const Fixture& fixture) {
+    HWND view = GetDlgItem(treeWindow, IDC_TREE_VIEW);
+    std::string failures;
+    for (int kind : {0, 1}) {
+        const std::string what = kind ? "a child: " : "a top-level window: ";
+        if (kind == 1) {
+            // The child's level is read once its node is open.
+            FindInTree(treeWindow, texts[Middle]);
+            if (!WaitFor([&] { return SelectedTreeWindow(view) == fixture.Window(Middle); }))
+                return failures + what + "its parent's node did not open\n";
+        }
+        HWND live = (HWND)fixture.Command(CreateLive, kind);
+        if (!live) return failures + what + "not made\n";
+        if (!WaitFor([&] { return HasLineWithText(view, live, texts[Live]); }))
+            failures += what + "made, not found\n";
+        fixture.Command(RenameLive);
+        if (!WaitFor([&] { return HasLineWithText(view, live, renamedText); }))
+            failures += what + "renamed, not seen\n";
+        fixture.Command(HideLive);
+        SendBoundedW(view, TVM_ENSUREVISIBLE, 0, (LPARAM)LineOf(view, live).item);
+        if (!WaitFor([&] {
+                std::vector<COLORREF> colours = LineColours(view, LineOf(view, live).item);
+                return Drawn(colours, COLOR_GRAYTEXT) && !Drawn(colours, COLOR_WINDOWTEXT);
+            }))
+            failures += what + "hidden, not dimmed\n";
+        fixture.Command(DestroyLive);
+        if (!WaitFor([&] { return LineOf(view, live).item == 0; }))
+            failures += what + "destroyed, still there\n";
     }
     return failures;
 }

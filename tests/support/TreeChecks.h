@@ -6,6 +6,7 @@
 #include "TvixDriver.h"
 #include <windows.h>
 #include <string>
+#include <vector>
 
 namespace tvixtest {
 
@@ -16,5 +17,14 @@ std::string FindEveryWindowAndTargetIt(const Tvix& tvix, HWND treeWindow, const 
 // From the nested child, Left, Right, Up and Down reach the windows Win32 names as its parent,
 // first child and neighbours, and Owner from the owned pop-up its owner.
 std::string MoveAlongTheHierarchy(const Tvix& tvix, HWND treeWindow, const Fixture& fixture);
+
+// Windows made (a top-level one, then a child of an open node), renamed, hidden and destroyed
+// show in place: found, renamed, dimmed and gone.
+std::string ShowLiveChangesInPlace(HWND treeWindow, const Fixture& fixture);
+
+// True when the window has a line that holds the text.
+bool HasLineWithText(HWND view, HWND window, const std::string& text);
+// True when the colours hold the system colour.
+bool Drawn(const std::vector<COLORREF>& colours, int systemColour);
 
 } // namespace tvixtest
