@@ -4,8 +4,11 @@
 // A value is REG_BINARY of 32-bit signed screen pixels, little-endian: a window of fixed size
 // keeps its top-left corner (PlaceForm::Corner, 8 bytes: left, top), a window the user sizes its
 // whole rectangle (PlaceForm::Rectangle, 16 bytes: left, top, right, bottom). Failures are told
-// as the store tells them (StoreReport, one error box each, shown by the caller); nothing kept
-// yet (no key, no value) is no failure.
+// as the store tells them (StoreReport, one error box each, shown by the caller with
+// ShowStoreFailures); nothing kept yet (no key, no value) is no failure.
+//
+// A window of its own: RestoreWindowPlace once it is made and before it is shown, and
+// KeepWindowPlace when it is destroyed, each under a value name of its own ("...Place").
 #pragma once
 
 #include "SettingsStore.h"

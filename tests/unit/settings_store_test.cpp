@@ -5,6 +5,7 @@
 #include "settings/StoreErrorBox.h"
 #include "tests/support/MessageBoxes.h"
 #include "tests/support/SettingsKey.h"
+#include "tests/support/StandInUserKey.h"
 #include "tests/support/TvixTexts.h"
 #include <gtest/gtest.h>
 
@@ -73,18 +74,11 @@ const Fields firstStart = {FirstStartLanguage(), 0, 1, 1, 2027, 1, 0, 1};
 class SettingsStoreTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        RegDeleteTreeA(HKEY_CURRENT_USER, standInRoot);
-        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, standInRoot, 0, 0, 0,
-                                                 KEY_ALL_ACCESS, 0, &root_, 0));
-        ASSERT_EQ(ERROR_SUCCESS, RegOverridePredefKey(HKEY_CURRENT_USER, root_));
+        ASSERT_TRUE(standIn_.Redirect(standInRoot));
         settings = BuiltInSettings();
     }
     void TearDown() override {
         if (SettingsKeyExists()) SetSettingsKeyWritable(true);
-        RegOverridePredefKey(HKEY_CURRENT_USER, 0);
-        RegCloseKey(root_);
-        RegDeleteTreeA(HKEY_CURRENT_USER, standInRoot);
-        RegDeleteKeyA(HKEY_CURRENT_USER, standInRoot);
     }
     void ExpectStored(const std::vector<std::pair<const char*, DWORD>>& expected) {
         for (const auto& value : expected) {
@@ -93,7 +87,7 @@ class SettingsStoreTest : public ::testing::Test {
             EXPECT_EQ(value.second, stored) << value.first;
         }
     }
-    HKEY root_ = 0;
+    StandInUserKey standIn_;
     Settings settings;
 };
 
@@ -103,7 +97,7 @@ TEST_F(SettingsStoreTest, RedirectionKeepsTheRealKeyOutOfReach) {
     std::string path = std::string(standInRoot) + "\\" + settingsKey;
     RegOverridePredefKey(HKEY_CURRENT_USER, 0);
     LONG found = RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &real);
-    RegOverridePredefKey(HKEY_CURRENT_USER, root_);
+    RegOverridePredefKey(HKEY_CURRENT_USER, standIn_.Root());
     EXPECT_EQ(ERROR_SUCCESS, found);
     if (real) RegCloseKey(real);
 }

@@ -2,6 +2,7 @@
 // layouts; the kept values in a stand-in settings key; and a real window put back at its place.
 #include "settings/WindowPlaces.h"
 #include "tests/support/SettingsKey.h"
+#include "tests/support/StandInUserKey.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 
@@ -120,18 +121,9 @@ TEST(WindowPlacesArithmetic, BringsAPlaceWholeOntoTheNearestMonitor) {
 // Every access of this process to HKEY_CURRENT_USER goes to a key of its own under the real one.
 class WindowPlacesStoreTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        RegDeleteTreeA(HKEY_CURRENT_USER, standInRoot);
-        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, standInRoot, 0, 0, 0,
-                                                 KEY_ALL_ACCESS, 0, &root_, 0));
-        ASSERT_EQ(ERROR_SUCCESS, RegOverridePredefKey(HKEY_CURRENT_USER, root_));
-    }
+    void SetUp() override { ASSERT_TRUE(standIn_.Redirect(standInRoot)); }
     void TearDown() override {
         if (SettingsKeyExists()) SetSettingsKeyWritable(true);
-        RegOverridePredefKey(HKEY_CURRENT_USER, 0);
-        RegCloseKey(root_);
-        RegDeleteTreeA(HKEY_CURRENT_USER, standInRoot);
-        RegDeleteKeyA(HKEY_CURRENT_USER, standInRoot);
     }
     static std::vector<BYTE> Bytes(const std::vector<LONG>& values) {
         const BYTE* b = (const BYTE*)values.data();
@@ -143,7 +135,7 @@ class WindowPlacesStoreTest : public ::testing::Test {
         return nullptr;
     }
     static constexpr const char* standInRoot = "Software\\TvixTests\\WindowPlacesRoot";
-    HKEY root_ = 0;
+    StandInUserKey standIn_;
 };
 
 TEST_F(WindowPlacesStoreTest, KeptValuesAreReadAsWritten) {
