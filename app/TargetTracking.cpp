@@ -67,8 +67,14 @@ Kind KindOf(HWND dialog, const Notification& n) {
     return n.mouseMessage == WM_MOUSEWHEEL ? Kind::Wheel : Kind::Refresh;
 }
 
-// While frozen the target is refreshed only for a move over another window of its process.
+// A frozen target that is gone, once its pages have said so.
+HWND goneShown;
+
+// While frozen the target is refreshed only for a move over another window of its process; one
+// that is gone has no process, and is refreshed once more on any move, so that its pages say it is
+// gone instead of showing what it was.
 bool FrozenRefreshDue(HWND dialog, HWND window) {
+    if (state.target && !IsWindow(state.target)) return goneShown != state.target;
     return SameProcess(dialog, state.target) == 0 && SameProcess(window, state.target) == 1;
 }
 
@@ -125,7 +131,9 @@ LRESULT Handle(const Notification& n, Kind kind, bool frozenRefreshDue) {
         s.framed = s.target;
         break;
     case Kind::Frozen:
-        if (frozenRefreshDue) RefreshWindowInfo();
+        if (!frozenRefreshDue) break;
+        RefreshWindowInfo();
+        if (!IsWindow(s.target)) goneShown = s.target;
         break;
     }
     if (IsWindow(s.target) && settings.showFrame == 1) DrawSelectionFrame(s.target);

@@ -26,8 +26,11 @@ const wchar_t* ReasonText(Reason reason, DWORD language) {
     case Reason::NoAnswer:
         return Pick(language, L"(its thread does not answer)", L"(поток окна не отвечает)");
     case Reason::AccessDenied:
-        return Pick(language, L"(access denied: higher integrity; run Tvix as administrator)",
-                    L"(нет доступа: уровень выше; запустите Tvix от имени администратора)");
+        return Pick(language,
+                    L"(access denied: run Tvix as administrator; the program's integrity level is "
+                    L"higher)",
+                    L"(нет доступа: запустите Tvix от имени администратора; у программы уровень "
+                    L"целостности выше)");
     case Reason::CompanionMissing:
         return Pick(language, L"(64-bit window: the companion is missing)",
                     L"(64-разрядное окно: нет компаньона)");

@@ -1,5 +1,6 @@
 // Creation of the tab items and pages, and tab switching.
 #include "InfoPages.h"
+#include "FieldTips.h"
 #include "PageContext.h"
 #include "PageProcedures.h"
 #include "ShownFields.h"
@@ -50,6 +51,9 @@ void CreateInfoPages(HWND mainDlg, HINSTANCE instance, const TrackingState& trac
     p.handles.classPage = CreateHiddenPage(mainDlg, instance, IDD_PAGE_CLASS, ClassPageProc);
     p.handles.processPage = CreateHiddenPage(mainDlg, instance, IDD_PAGE_PROCESS, ProcessPageProc);
     ShowWindow(p.currentPage, SW_SHOW);
+    const HWND pages[] = {p.handles.interfacePage, p.handles.insidePage, p.handles.classPage,
+                          p.handles.processPage};
+    AttachFieldTips(mainDlg, pages, 4);
 }
 
 const InfoPageHandles& InfoPages() {

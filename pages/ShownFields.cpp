@@ -1,11 +1,13 @@
 // What the pages show, remembered per field, and what waits for a hidden page.
 #include "ShownFields.h"
 #include "FieldTexts.h"
+#include "FieldTips.h"
 #include "InfoPages.h"
 #include "StyleLists.h"
 #include "res/resource.h"
 #include <cwchar>
 #include <initializer_list>
+#include <string>
 
 namespace {
 
@@ -22,12 +24,12 @@ struct ShownField {
     Kind kind = Kind::Text;
     bool writtenBack = false;
     bool writable = false;
-    int upDown = 0;          // the up-down control that writes through the field
-    HWND page = 0;           // the page it was written on; none while unknown
-    wchar_t text[128] = L""; // what it shows: its text, or its word or state in hexadecimal
-    bool reason = false;     // what it shows is why there is no value
-    HWND waitingPage = 0;    // the page it waits for, with what it will show
-    wchar_t waiting[128] = L"";
+    int upDown = 0;             // the up-down control that writes through the field
+    HWND page = 0;              // the page it was written on; none while unknown
+    std::wstring text = L"";    // what it shows: its text, or its word or state in hexadecimal
+    bool reason = false;        // what it shows is why there is no value
+    HWND waitingPage = 0;       // the page it waits for, with what it will show
+    std::wstring waiting = L""; // whole: a program's path may be long
     bool waitingReason = false;
 };
 
@@ -103,6 +105,7 @@ void Write(HWND page, const ShownField& shown, const wchar_t* text, bool reason)
     switch (shown.kind) {
     case Kind::Text:
         SetWindowTextW(control, text);
+        UpdateFieldTip(control, text);
         if (shown.writable) SendMessageW(control, EM_SETREADONLY, reason, 0);
         break;
     case Kind::StyleList:
@@ -117,9 +120,9 @@ void Write(HWND page, const ShownField& shown, const wchar_t* text, bool reason)
 
 // Written when it changes.
 void WriteIfChanged(HWND page, ShownField& shown, const wchar_t* text, bool reason) {
-    if (shown.page == page && shown.reason == reason && std::wcscmp(shown.text, text) == 0) return;
+    if (shown.page == page && shown.reason == reason && shown.text == text) return;
     Write(page, shown, text, reason);
-    lstrcpynW(shown.text, text, sizeof shown.text / sizeof shown.text[0]);
+    shown.text = text;
     shown.reason = reason;
     shown.page = page;
 }
@@ -147,7 +150,7 @@ void Show(HWND page, int field, const wchar_t* text, bool reason) {
         return;
     }
     shown->waitingPage = page;
-    lstrcpynW(shown->waiting, text, sizeof shown->waiting / sizeof shown->waiting[0]);
+    shown->waiting = text;
     shown->waitingReason = reason;
     if (!anyWaiting) waitingSince = GetTickCount();
     anyWaiting = true;
@@ -195,7 +198,7 @@ void BringPageUpToDate(HWND page) {
     for (ShownField& shown : shownFields) {
         if (!page || shown.waitingPage != page) continue;
         shown.waitingPage = 0;
-        WriteIfChanged(page, shown, shown.waiting, shown.waitingReason);
+        WriteIfChanged(page, shown, shown.waiting.c_str(), shown.waitingReason);
     }
 }
 

@@ -3,7 +3,6 @@
 #include "ProcessFacts.h"
 #include "Handles.h"
 #include <tlhelp32.h>
-#include <utility>
 
 namespace {
 
@@ -148,10 +147,12 @@ ProcessFacts AskProcess(HANDLE process, DWORD id) {
     return facts;
 }
 
-// The processes asked last. A held handle keeps the identifier from going to another process.
+// The processes asked last, each known by its identifier and the time it began: an identifier
+// that another process has taken since is not taken for the old one. No handle is held, so that
+// Tvix keeps nothing of the processes it has looked at.
 struct KnownProcess {
     DWORD id = 0;
-    KernelHandle process;
+    ULONGLONG began = 0;
     ProcessFacts facts;
 };
 
@@ -159,9 +160,13 @@ const int knownLimit = 16;
 KnownProcess known[knownLimit];
 int nextKnown; // the entry replaced when every one is taken
 
-bool HasEnded(HANDLE process) {
+// When the process began; 0 once it has ended (or when that cannot be read).
+ULONGLONG BeganAt(HANDLE process) {
+    FILETIME began, ended, kernel, user;
     DWORD code = 0;
-    return GetExitCodeProcess(process, &code) && code != STILL_ACTIVE;
+    if (!GetExitCodeProcess(process, &code) || code != STILL_ACTIVE) return 0;
+    if (!GetProcessTimes(process, &began, &ended, &kernel, &user)) return 0;
+    return (ULONGLONG)began.dwHighDateTime << 32 | began.dwLowDateTime;
 }
 
 } // namespace
@@ -182,26 +187,19 @@ std::wstring ImageNameOfPath(const std::wstring& path) {
 
 ProcessFacts ReadProcessFacts(DWORD id) {
     if (!id) return AllMissing(Reason::WindowGone, 0);
-    for (KnownProcess& entry : known) {
-        if (!entry.process || entry.id != id) continue;
-        if (HasEnded(entry.process.get())) {
-            entry.process.reset();
-            break;
-        }
-        return entry.facts;
-    }
     KernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
-    // A process that cannot be opened is asked again next time.
     if (!process) return AllMissing(ReasonOfLastError(), id);
     // Another handle can keep an ended process's identifier taken: it has no facts any more.
-    if (HasEnded(process.get())) return AllMissing(Reason::WindowGone, id);
-    ProcessFacts facts = AskProcess(process.get(), id);
+    ULONGLONG began = BeganAt(process.get());
+    if (!began) return AllMissing(Reason::WindowGone, id);
+    for (const KnownProcess& entry : known)
+        if (entry.id == id && entry.began == began) return entry.facts;
     KnownProcess& entry = known[nextKnown];
     nextKnown = (nextKnown + 1) % knownLimit;
     entry.id = id;
-    entry.process = std::move(process);
-    entry.facts = facts;
-    return facts;
+    entry.began = began;
+    entry.facts = AskProcess(process.get(), id);
+    return entry.facts;
 }
 
 ProcessFacts ReadWindowProcessFacts(HWND window) {

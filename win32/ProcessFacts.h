@@ -4,8 +4,8 @@
 //
 // Use: ProcessFacts facts = ReadWindowProcessFacts(window); then facts.imageName.Known() ?
 // facts.imageName.value : a text for facts.imageName.reason. Facts are kept for the last few
-// processes asked (a held handle keeps a process's identifier from going to another process), so
-// asking again for every refresh or every line of a list costs no more than a lookup.
+// processes asked, each known by its identifier and the time it began, so asking again for every
+// refresh or every line of a list costs an opening of the process and a lookup; no handle is kept.
 #pragma once
 
 #include <windows.h>

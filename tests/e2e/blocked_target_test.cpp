@@ -1,6 +1,7 @@
 // A target whose thread stops answering: Tvix goes on answering while it refreshes and edits that
-// target, shows the next healthy window at once, long before the hung one wakes up, and takes a
-// click at once however long the mouse glided over that target's process meanwhile.
+// target, says why its text is missing, shows the next healthy window at once, long before the hung
+// one wakes up, and takes a click at once however long the mouse glided over that target's process
+// meanwhile.
 #include "res/resource.h"
 #include "tests/fixture/PagesProtocol.h"
 #include "tests/support/BoundedSend.h"
@@ -33,6 +34,9 @@ bool KeepsAnswering(const Tvix& tvix, DWORD periodMs) {
     } while (GetTickCount() - start < periodMs);
     return true;
 }
+
+// What the window text field shows while the window's thread does not answer.
+const std::string noAnswerText = "(its thread does not answer)";
 
 class BlockedTargetTest : public ::testing::Test {
   protected:
@@ -67,8 +71,9 @@ TEST_F(BlockedTargetTest, AHungTargetNeverFreezesTvixAndTheNextHealthyWindowShow
         MoveCursorSteadily(over.x + 20 * step, over.y);
         EXPECT_TRUE(KeepsAnswering(tvix, 300)) << step;
     }
-    // The refreshes ran for the hung target: its text could not be read in time.
-    EXPECT_TRUE(WaitForText(tvix, IDC_WINDOW_TEXT, "", 3000)) << tvix.Text(IDC_WINDOW_TEXT);
+    // The refreshes ran for the hung target: its text could not be read in time, and says so.
+    EXPECT_TRUE(WaitForText(tvix, IDC_WINDOW_TEXT, noAnswerText, 3000))
+        << tvix.Text(IDC_WINDOW_TEXT);
     EXPECT_EQ(HandleText(hung), tvix.Text(IDC_HANDLE));
 
     const RECT r = WindowRect(hung);
@@ -77,12 +82,12 @@ TEST_F(BlockedTargetTest, AHungTargetNeverFreezesTvixAndTheNextHealthyWindowShow
     for (POINT p : onFrame)
         EXPECT_FALSE(IsBlackPixel(p.x, p.y));
 
-    // Editing it is bounded as well: a new title, then a style, after which the window is framed
-    // although it cannot repaint.
+    // The text field stands for the reason: it takes no title. Editing the rest is bounded as
+    // well: a style, after which the window is framed although it cannot repaint.
     ASSERT_TRUE(ClickToFocus(tvix.Control(IDC_WINDOW_TEXT)));
     TypeText("x");
-    EXPECT_TRUE(WaitForText(tvix, IDC_WINDOW_TEXT, "x"));
     EXPECT_TRUE(KeepsAnswering(tvix, 500));
+    EXPECT_EQ(noAnswerText, tvix.Text(IDC_WINDOW_TEXT));
     HWND list = tvix.Control(IDC_STYLE_LIST);
     std::vector<std::wstring> names = ListItems(list);
     auto tabStop = std::find(names.begin(), names.end(), L"WS_TABSTOP");
@@ -128,7 +133,8 @@ TEST_F(BlockedTargetTest, FrozenOnAHungTargetTheFirstClickUnfreezes) {
     RECT r = WindowRect(neighbour);
     POINT from = {r.left + 40, (r.top + r.bottom) / 2}, to = {r.right - 40, from.y};
     Glide(from, to, 3000, 4);
-    EXPECT_EQ("", tvix.Text(IDC_WINDOW_TEXT)) << "the refreshes ran for the hung target";
+    EXPECT_TRUE(WaitForText(tvix, IDC_WINDOW_TEXT, noAnswerText))
+        << "the refreshes ran for the hung target";
 
     ClickSteadily(tvix.Control(IDC_HOOK));
     ASSERT_TRUE(
@@ -139,6 +145,8 @@ TEST_F(BlockedTargetTest, FrozenOnAHungTargetTheFirstClickUnfreezes) {
     // The cursor rests on Tvix's own button, which Tvix does not spy on: the target stays.
     EXPECT_TRUE(WaitForText(tvix, IDC_WINDOW_TEXT, "Hung target", 15000));
     EXPECT_EQ(HexText((DWORD)(DWORD_PTR)hung), tvix.Text(IDC_HANDLE));
+    EXPECT_EQ(0, GetWindowLongA(tvix.Control(IDC_WINDOW_TEXT), GWL_STYLE) & ES_READONLY)
+        << "the text takes edits again";
 }
 
 // The wheel repaints the whole screen. A window whose thread hangs repaints once it wakes; Tvix

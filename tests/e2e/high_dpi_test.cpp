@@ -1,8 +1,13 @@
 // The main dialog on a display of 144 DPI as a user meets it there: the Panel button hides the
-// whole panel and nothing of the row above, and shows it again. ctest runs this program in a rig
+// whole panel and nothing of the row above, and shows it again; the Process page tells the
+// monitor's DPI and each window's own. ctest runs this program in a rig
 // of its own whose display is at 144 DPI.
 #include "res/resource.h"
+#include "tests/fixture/ProcessProtocol.h"
 #include "tests/support/ControlInput.h"
+#include "tests/support/FixtureDriver.h"
+#include "tests/support/Mouse.h"
+#include "tests/support/PagesDriver.h"
 #include "tests/support/SettingsKey.h"
 #include "tests/support/TvixDriver.h"
 #include "tests/support/Waiting.h"
@@ -18,13 +23,6 @@ namespace {
 const int panelButtons[] = {IDC_MINIMIZE, IDC_MAXIMIZE,   IDC_RESTORE, IDC_TOPMOST,
                             IDC_CLOSE,    IDC_CLOSE_MENU, IDC_ENABLE,  IDC_VISIBLE};
 const int mainRow[] = {IDC_HOOK, IDC_PANEL, IDC_OPTIONS, IDC_EXIT};
-
-int ScreenDpi() {
-    HDC screen = GetDC(0);
-    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(0, screen);
-    return dpi;
-}
 
 // What of the dialog is on screen: its client area, in screen coordinates.
 RECT ClientOnScreen(HWND dialog) {
@@ -125,6 +123,22 @@ TEST_F(HighDpiTest, StartedWithThePanelOffTheDialogShowsTheMainRowWholeAsPanelOf
     ExpectPanelShown(dialog);
     ClickPanelAndWait(ClientHeight(dialog));
     EXPECT_EQ(atStart, ClientHeight(dialog));
+}
+
+// The monitor is at 144 DPI, and a per-monitor-aware window works at it, as its own process reads.
+// (Wine 8 gives every window of another process one awareness, so the awareness names are proven
+// with their sources replaced.)
+TEST_F(HighDpiTest, TheProcessPageShowsTheMonitorsDpiAndThatOfAnAwareWindow) {
+    Fixture fixture;
+    ASSERT_TRUE(fixture.Start("process_windows"));
+    ASSERT_TRUE(tvix.StartEnglish());
+    HWND aware = fixture.Window(ProcessAware);
+    ASSERT_TRUE(SpyOn(tvix, aware));
+    SelectTab(tvix, 3);
+    ASSERT_TRUE(SpyOn(tvix, aware, POINT{CenterOf(aware).x + 10, CenterOf(aware).y}));
+    EXPECT_TRUE(WaitForText(tvix, IDC_MONITOR_DPI, "144")) << tvix.Text(IDC_MONITOR_DPI);
+    EXPECT_TRUE(WaitForText(tvix, IDC_WINDOW_DPI, "144")) << tvix.Text(IDC_WINDOW_DPI);
+    EXPECT_EQ(144, fixture.Command(ProcessWindowDpi, ProcessAware));
 }
 
 } // namespace

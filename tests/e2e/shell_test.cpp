@@ -89,7 +89,7 @@ class ShellTest : public ::testing::Test {
 TEST_F(ShellTest, MainDialogHasTemplateSizeIsTopmostAndShown) {
     ASSERT_TRUE(tvix.Start());
     HWND dialog = tvix.Dialog();
-    SIZE expected = TemplateClientSize(IDD_MAIN, 241, 282);
+    SIZE expected = TemplateClientSize(IDD_MAIN, 298, 282);
     RECT client = ClientRect(dialog);
     EXPECT_EQ(expected.cx, client.right);
     EXPECT_EQ(expected.cy, client.bottom);

@@ -71,7 +71,7 @@ class TrackingTest : public ::testing::Test {
     }
 
     // Waits until the notification naming the window has been handled to its end: the class name
-    // is the refresh's last field and the rest of the handling sends to no other thread.
+    // comes after every send of the refresh, and the rest of the handling sends to no other thread.
     void WaitHandled(HWND window, const std::string& className) {
         ASSERT_TRUE(
             WaitFor([&] { return Shows(window) && tvix.Text(IDC_CLASS_NAME) == className; }));
@@ -378,7 +378,7 @@ TEST_F(TrackingTest, NotificationForAWindowThatIsGoneDrawsNothing) {
         ASSERT_TRUE(IsPushed(tvix.Control(IDC_VISIBLE)));
         // As the hook posts it when the window dies between the post and its handling.
         PostHookNotify(tvix.Dialog(), c.window);
-        ASSERT_NO_FATAL_FAILURE(WaitHandled(c.window, ""));
+        ASSERT_NO_FATAL_FAILURE(WaitHandled(c.window, "(window is gone)"));
         EXPECT_TRUE(WaitFor([&] { return Unchanged(FramePoints(ra), aClean); }))
             << "the old frame is erased";
         EXPECT_TRUE(Unchanged(FramePoints(rg), place)) << "nothing is drawn";

@@ -1,7 +1,7 @@
 // Tvix on 64-bit Windows, run in a 64-bit prefix where it runs under WoW64 beside its companion:
 // the mouse tracks windows of both bitnesses, the probe answers right in both, 64-bit values show
 // and are written whole, threads Tvix never looked at pay nothing, the companion ends with Tvix,
-// and without the companion 64-bit windows show as undetermined.
+// and without the companion 64-bit windows say that it is missing.
 #include "res/resource.h"
 #include "tests/fixture/BitnessProtocol.h"
 #include "tests/fixture/TreeProtocol.h"
@@ -38,6 +38,12 @@ namespace {
 unsigned long long UserData(const Fixture& fixture, int role) {
     return (unsigned long long)(DWORD)fixture.Command(UserDataHigh, role) << 32 |
            (DWORD)fixture.Command(UserDataLow, role);
+}
+
+std::string LowerAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
+    return text;
 }
 
 // A point of the main window where it has no child.
@@ -155,6 +161,41 @@ TEST_F(Wow64Test, WheelAndSpyingOnItselfKeepTheirRules) {
             EXPECT_TRUE(WaitFor([&] { return ShowsWindow(tvix, exit); }));
         }
         ASSERT_TRUE(tvix.Close());
+    }
+}
+
+// ---- The Process page ----------------------------------------------------------------------
+
+// The program, its path, process and parent, its bitness and DPI, for a window of each bitness:
+// Tvix under WoW64 reads a 64-bit process's path whole.
+TEST_F(Wow64Test, TheProcessPageNamesTheProgramOfEitherBitness) {
+    ASSERT_NO_FATAL_FAILURE(StartTvix());
+    SelectTab(tvix, 3);
+    struct Case {
+        Fixture* fixture;
+        std::string exe;
+        const char* bits;
+    };
+    const Case cases[] = {{&narrow, FixtureExePath(), "32-bit"},
+                          {&wide, Fixture64ExePath(), "64-bit"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bits);
+        char full[MAX_PATH] = "";
+        GetFullPathNameA(c.exe.c_str(), MAX_PATH, full, 0);
+        const std::string path = LowerAscii(full);
+        const std::string name = path.substr(path.find_last_of('\\') + 1);
+        HWND main = c.fixture->Window(Main);
+        ASSERT_TRUE(SpyOn(tvix, main, EmptyCorner(main)));
+        EXPECT_TRUE(WaitFor([&] { return LowerAscii(tvix.Text(IDC_PROGRAM)) == name; }))
+            << tvix.Text(IDC_PROGRAM);
+        EXPECT_EQ(path, LowerAscii(tvix.Text(IDC_PROGRAM_PATH)));
+        EXPECT_TRUE(WaitForText(tvix, IDC_PR_PROCESS_ID, HexText(c.fixture->Id())))
+            << tvix.Text(IDC_PR_PROCESS_ID);
+        EXPECT_TRUE(WaitForText(tvix, IDC_PARENT_ID, HexText(GetCurrentProcessId())))
+            << tvix.Text(IDC_PARENT_ID);
+        EXPECT_TRUE(WaitForText(tvix, IDC_BITNESS, c.bits)) << tvix.Text(IDC_BITNESS);
+        EXPECT_TRUE(WaitForText(tvix, IDC_WINDOW_DPI, "96")) << tvix.Text(IDC_WINDOW_DPI);
+        EXPECT_TRUE(WaitForText(tvix, IDC_MONITOR_DPI, "96")) << tvix.Text(IDC_MONITOR_DPI);
     }
 }
 
@@ -413,7 +454,7 @@ class WithoutCompanionTest : public Wow64Test, public ::testing::WithParamInterf
     std::unique_ptr<Tvix> alone;
 };
 
-TEST_P(WithoutCompanionTest, SixtyFourBitWindowsShowAsUndetermined) {
+TEST_P(WithoutCompanionTest, SixtyFourBitWindowsShowTheCompanionIsMissing) {
     Tvix& spying = StartWithoutCompanion();
     ASSERT_TRUE(spying.Dialog());
     ProbeSpy spy(spying.Dialog());
@@ -424,18 +465,27 @@ TEST_P(WithoutCompanionTest, SixtyFourBitWindowsShowAsUndetermined) {
                                    role == LocalW || role == Main ? BST_UNCHECKED : BST_CHECKED));
         EXPECT_TRUE(spy.HoverUntil(wide.Window(role), BST_INDETERMINATE));
     }
+    const std::string missing = "(64-bit window: the companion is missing)";
     for (int field : {IDC_USERDATA, IDC_EXTRA_WORD, IDC_WNDPROC, IDC_CLASS_EXTRA_WORD})
         EXPECT_TRUE(WaitFor([&] {
-            return spy.Shows(wide.Window(Main)) && spying.Text(field) == "?";
+            return spy.Shows(wide.Window(Main)) && spying.Text(field) == missing;
         })) << field
             << " shows " << spying.Text(field);
 
+    // The user-data field stands for the reason: typing writes nothing and changes nothing.
     SelectTab(spying, 1);
     SelectField(spying, IDC_USERDATA);
     TypeText("0x12");
-    ASSERT_TRUE(WaitForText(spying, IDC_USERDATA, "0x12"));
     EXPECT_TRUE(Answers(wide.Window(Main)));
+    EXPECT_EQ(missing, spying.Text(IDC_USERDATA));
+    EXPECT_NE(0, GetWindowLongA(spying.Control(IDC_USERDATA), GWL_STYLE) & ES_READONLY);
     EXPECT_EQ(mainUserData, UserData(wide, Main)) << "written without the companion";
+
+    // The cause gone, with a window this program can read itself, the values are back.
+    ASSERT_TRUE(spy.HoverUntil(narrow.Window(EditWSub), BST_CHECKED));
+    EXPECT_TRUE(WaitFor([&] { return spying.Text(IDC_USERDATA).rfind("0x", 0) == 0; }))
+        << spying.Text(IDC_USERDATA);
+    EXPECT_EQ(0, GetWindowLongA(spying.Control(IDC_USERDATA), GWL_STYLE) & ES_READONLY);
 }
 
 INSTANTIATE_TEST_SUITE_P(Companion, WithoutCompanionTest, ::testing::Values(false, true),

@@ -153,4 +153,11 @@ HWND VanishedWindow() {
     return window;
 }
 
+int ScreenDpi() {
+    HDC screen = GetDC(0);
+    int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(0, screen);
+    return dpi;
+}
+
 } // namespace tvixtest

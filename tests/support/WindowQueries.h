@@ -25,6 +25,9 @@ RECT WindowRect(HWND window);
 RECT ClientRect(HWND window);
 POINT CenterOf(HWND window); // the centre of its window rectangle
 
+// The display's DPI, as the screen's device context gives it to this program.
+int ScreenDpi();
+
 // What the window's thread has in hand now (focus, capture, a move or size loop); all zero when
 // it cannot be read.
 GUITHREADINFO GuiThreadInfo(HWND window);

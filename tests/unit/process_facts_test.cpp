@@ -2,6 +2,7 @@
 // test as its parent and its bitness; a window that is gone gives reasons, not values; and the
 // integrity levels that Wine cannot produce, from their labels.
 #include "tests/fixture/PagesProtocol.h"
+#include "tests/fixture/ProcessProtocol.h"
 #include "tests/support/FixtureDriver.h"
 #include "tests/support/Paths.h"
 #include "win32/ProcessFacts.h"
@@ -94,6 +95,26 @@ TEST(ProcessFactsTest, AProcessThatEndedIsNotTakenFromWhatWasKept) {
     ASSERT_TRUE(WaitProcessEnds(id, 10000));
     ProcessFacts facts = ReadProcessFacts(id);
     EXPECT_FALSE(facts.path.Known());
+}
+
+// What a program of higher integrity gives one of lower: its process cannot be opened. Its
+// identifier still shows; what needs the process says access is denied.
+TEST(ProcessFactsTest, AProcessThatCannotBeOpenedSaysAccessIsDenied) {
+    Fixture fixture;
+    ASSERT_TRUE(fixture.Start("process_locked"));
+    HWND window = fixture.Window(ProcessMain);
+    ASSERT_TRUE(window);
+    ProcessFacts facts = ReadWindowProcessFacts(window);
+    ASSERT_TRUE(facts.processId.Known());
+    EXPECT_EQ(fixture.Id(), facts.processId.value);
+    EXPECT_EQ(Reason::AccessDenied, facts.path.reason);
+    EXPECT_EQ(Reason::AccessDenied, facts.imageName.reason);
+    EXPECT_EQ(Reason::AccessDenied, facts.parentId.reason);
+    EXPECT_EQ(Reason::AccessDenied, facts.integrity.reason);
+    EXPECT_EQ(Reason::AccessDenied, facts.elevated.reason);
+    // On 32-bit Windows every process is 32-bit, whether or not it can be asked.
+    ASSERT_TRUE(facts.bitness.Known());
+    EXPECT_EQ(Bitness::Bits32, facts.bitness.value);
 }
 
 TEST(ProcessFactsTest, IntegrityLevelsFollowTheirLabels) {
