@@ -18,13 +18,14 @@ namespace {
 // The safety net's comparison: Windows may drop events, and Wine reports only the creations of
 // other programs' windows.
 constexpr UINT_PTR safetyNetTimer = 1;
-constexpr UINT safetyNetPeriodMs = 400;
+constexpr UINT safetyNetPeriodMs = 500;
 // Following the target while spying, a few times a second, so that a sweep is not slowed.
 constexpr UINT_PTR followTimer = 2;
 constexpr UINT followPeriodMs = 250;
-// Events are gathered for a moment and then acted on together.
+// Events are gathered for a moment and then acted on together: a level of thousands of windows
+// costs tens of milliseconds to compare, and a churn brings hundreds of events a second.
 constexpr UINT_PTR eventsTimer = 3;
-constexpr UINT eventsDelayMs = 60;
+constexpr UINT eventsDelayMs = 200;
 
 struct TreeWindow {
     WindowTreeHost host = {};
