@@ -16,6 +16,7 @@ void DesktopTree::Fill() {
     programs_.clear();
     markedLevels_.clear();
     markedLines_.clear();
+    redrawDue_.clear();
     messageNode_ = 0;
     messageNodeRead_ = false;
     // The node of the message-only windows stands first, so that the top level's windows are
@@ -268,8 +269,19 @@ std::wstring DesktopTree::LineText(HWND window) {
     Line& line = found->second;
     // Asked for (drawn, or read by another program): read again unless just read, so that a line
     // out of view is as fresh as one in it.
-    if (!line.factsRead || GetTickCount() - line.readAt > freshForMs) Reread(window, line);
+    // A change seen so is drawn at the next update: the view may not be drawing now.
+    if ((!line.factsRead || GetTickCount() - line.readAt > freshForMs) && Reread(window, line))
+        redrawDue_.insert(window);
     return Format(window, line);
+}
+
+// Whether a line has children to open: its read level, what was read of it, or the window asked.
+bool DesktopTree::HasChildren(HWND window) const {
+    auto level = levels_.find(window);
+    if (level != levels_.end()) return !level->second.empty();
+    auto found = lines_.find(window);
+    if (found != lines_.end() && found->second.factsRead) return found->second.hasChildren;
+    return GetWindow(window, GW_CHILD) != 0;
 }
 
 void DesktopTree::OnGetDispInfo(NMTVDISPINFOW& info) {
@@ -285,7 +297,7 @@ void DesktopTree::OnGetDispInfo(NMTVDISPINFOW& info) {
             wsprintfW(handle, numberFormat_.c_str(), (DWORD)(ULONG_PTR)window);
             lstrcpynW(info.item.pszText, handle, info.item.cchTextMax);
         }
-        if (info.item.mask & TVIF_CHILDREN) info.item.cChildren = 0;
+        if (info.item.mask & TVIF_CHILDREN) info.item.cChildren = HasChildren(window) ? 1 : 0;
         return;
     }
     if (info.item.mask & TVIF_TEXT) {
@@ -293,13 +305,7 @@ void DesktopTree::OnGetDispInfo(NMTVDISPINFOW& info) {
         if (info.item.pszText && info.item.cchTextMax > 0)
             lstrcpynW(info.item.pszText, dispText_.c_str(), info.item.cchTextMax);
     }
-    if (info.item.mask & TVIF_CHILDREN) {
-        auto found = lines_.find(window);
-        bool children = node || (found != lines_.end() && found->second.factsRead
-                                     ? found->second.hasChildren
-                                     : GetWindow(window, GW_CHILD) != 0);
-        info.item.cChildren = children ? 1 : 0;
-    }
+    if (info.item.mask & TVIF_CHILDREN) info.item.cChildren = node || HasChildren(window) ? 1 : 0;
 }
 
 LRESULT DesktopTree::OnCustomDraw(NMTVCUSTOMDRAW& draw) {
@@ -339,7 +345,7 @@ void DesktopTree::RefreshLine(HWND window) {
     auto found = lines_.find(window);
     if (found == lines_.end() || !found->second.factsRead) return;
     Line& line = found->second;
-    if (!Reread(window, line)) return;
+    if (!Reread(window, line) && !redrawDue_.erase(window)) return;
     // Setting the callbacks again makes the view ask for the line anew and redraw it.
     TVITEMW item = {};
     item.mask = TVIF_HANDLE | TVIF_TEXT | TVIF_CHILDREN;
@@ -360,7 +366,15 @@ void DesktopTree::RefreshLinesInView() {
         RefreshLine(window);
 }
 
+void DesktopTree::RedrawDue() {
+    std::vector<HWND> due(redrawDue_.begin(), redrawDue_.end());
+    for (HWND window : due)
+        RefreshLine(window);
+    redrawDue_.clear();
+}
+
 void DesktopTree::UpdateMarked() {
+    RedrawDue();
     std::vector<HWND> lines(markedLines_.begin(), markedLines_.end());
     markedLines_.clear();
     for (HWND window : lines)
@@ -375,6 +389,7 @@ void DesktopTree::UpdateMarked() {
 }
 
 void DesktopTree::UpdateAll() {
+    RedrawDue();
     markedLevels_.clear();
     markedLines_.clear();
     std::vector<LevelKey> levels = {desktopLevel};

@@ -86,6 +86,7 @@ class DesktopTree {
     bool LevelRead(LevelKey level) const;
     void ReadChildren(HWND window);
     bool Shows(HWND window) const;
+    bool HasChildren(HWND window) const;
     // Brings the level's lines in line with the desktop.
     void CompareLevel(LevelKey level);
     HTREEITEM InsertLine(HWND window, LevelKey level, HTREEITEM after);
@@ -96,6 +97,8 @@ class DesktopTree {
     // Re-reads a line's text and visibility; redraws it when they changed.
     void RefreshLine(HWND window);
     void RefreshLinesInView();
+    // Redraws the lines whose change was seen while they were asked for.
+    void RedrawDue();
     std::wstring Format(HWND window, const Line& line);
 
     HWND view_ = 0;
@@ -106,6 +109,7 @@ class DesktopTree {
     std::unordered_map<LevelKey, std::vector<HWND>> levels_;
     std::unordered_set<HWND> markedLevels_; // level keys
     std::unordered_set<HWND> markedLines_;
+    std::unordered_set<HWND> redrawDue_;
     HTREEITEM messageNode_ = 0;
     bool messageNodeRead_ = false;
     bool hiddenShown_ = true;
