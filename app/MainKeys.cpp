@@ -10,6 +10,7 @@ const MainKey keys[] = {
     {'C', true, true, IDM_COPY_ALL},
     {'C', true, false, IDM_COPY_VALUE},
     {VK_INSERT, true, false, IDM_COPY_VALUE},
+    {'T', true, false, IDC_SHOW_TREE},
     {'M', true, false, IDC_SHOW_MESSAGES},
 };
 

@@ -9,6 +9,7 @@
 #include "settings/HotKey.h"
 #include "settings/LanguageTables.h"
 #include "settings/OptionsDialog.h"
+#include "tree/WindowTreeWindow.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ void ApplySettings(HWND mainDlg, HWND window) {
                        pages.processPage},
                       settings.language, Tracking().spying);
     LabelCopying(settings.language);
+    ApplyWindowTreeSettings(settings.language, NumberFormatFor(settings.digitOut));
 }
 
 void RunOptionsDialog(HWND mainDlg, HINSTANCE instance) {

@@ -179,6 +179,18 @@ LRESULT OnHookNotify(HWND dialog, HWND window, UINT mouseMessage) {
     return Handle(n, kind, frozenRefreshDue);
 }
 
+void ChooseTarget(HWND window) {
+    const Settings& settings = CurrentSettings();
+    // A notification left for the next one was made while spying; the choice supersedes it.
+    folded = Folded{};
+    if (window != state.framed && settings.showFrame == 1) EraseSelectionFrame(state.framed);
+    state.target = window;
+    RefreshWindowInfo();
+    state.framed = window;
+    if (IsWindow(window) && settings.showFrame == 1) DrawSelectionFrame(window);
+    if (PanelShown() == 1) ShowTargetLatches(window);
+}
+
 void RemoveTrackedFrame() {
     EraseSelectionFrame();
 }

@@ -21,5 +21,9 @@ int SameProcess(HWND a, HWND b);
 // Returns 1 for the mouse wheel while spying, else 0.
 LRESULT OnHookNotify(HWND dialog, HWND window, UINT mouseMessage);
 
+// Makes the window the target as a choice made in Tvix (the tree), with tracking already frozen:
+// the old frame erased, the pages refreshed, the new target framed and its latches shown.
+void ChooseTarget(HWND window);
+
 // Removes the frame from the screen (when frames are turned off).
 void RemoveTrackedFrame();

@@ -10,3 +10,13 @@ function(tvix_layer target)
         target_compile_options(${target} PRIVATE -Wall -Wextra)
     endif()
 endfunction()
+
+# Sources whose Russian texts are UTF-8 in the file and code page 1251 in the program.
+function(tvix_cp1251_texts)
+    if(MSVC)
+        set(options "/source-charset:utf-8;/execution-charset:windows-1251")
+    else()
+        set(options "-finput-charset=UTF-8;-fexec-charset=CP1251")
+    endif()
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "${options}")
+endfunction()

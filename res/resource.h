@@ -16,6 +16,7 @@
 #define IDC_PANEL 1110
 #define IDC_OPTIONS 1111
 #define IDC_EXIT 1112
+#define IDC_SHOW_TREE 1113
 #define IDC_MINIMIZE 1201
 #define IDC_MAXIMIZE 1202
 #define IDC_RESTORE 1203
@@ -137,6 +138,17 @@
 #define IDM_COPY_VALUE 6101
 #define IDM_COPY_ALL 6112
 
+// Windows window: the tree of the desktop's windows
+#define IDD_WINDOW_TREE 7000
+#define IDC_TREE_FIND_LABEL 7001
+#define IDC_TREE_FIND 7002
+#define IDC_TREE_HIDE_HIDDEN 7003
+#define IDC_TREE_STATUS 7004
+#define IDC_TREE_VIEW 7005
+// Its context menu's commands
+#define IDM_TREE_OWNER 7020
+#define IDM_TREE_PARENT 7021
+#define IDM_TREE_FIRST_CHILD 7022
 // The Messages window: the message log of a window
 #define IDC_SHOW_MESSAGES 1114
 #define IDD_MESSAGES 8000

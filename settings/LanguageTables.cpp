@@ -117,6 +117,7 @@ const LabelText mainLabels[] = {
     {LabelOwner::ProcessPage, IDC_PR_CONTENT_LABEL, "Content program:", "Программа внутри:"},
     {LabelOwner::ProcessPage, IDC_PR_CONTENT_PATH_LABEL, "Content path:", "Путь программы:"},
     {LabelOwner::ProcessPage, IDC_PR_CONTENT_ID_LABEL, "Content process ID:", "ID её процесса:"},
+    {LabelOwner::MainDialog, IDC_SHOW_TREE, "&Windows", "&Окна"},
     {LabelOwner::MainDialog, IDC_SHOW_MESSAGES, "&Messages", "&Сообщения"},
 };
 const int mainLabelCount = sizeof mainLabels / sizeof mainLabels[0];

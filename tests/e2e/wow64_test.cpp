@@ -5,6 +5,7 @@
 #include "res/resource.h"
 #include "tests/e2e/NestedProbeCase.h"
 #include "tests/fixture/BitnessProtocol.h"
+#include "tests/fixture/TreeProtocol.h"
 #include "tests/support/BoundedSend.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/CompanionStarter.h"
@@ -20,6 +21,8 @@
 #include "tests/support/ScreenPixels.h"
 #include "tests/support/SettingsKey.h"
 #include "tests/support/TvixDriver.h"
+#include "tests/support/TreeChecks.h"
+#include "tests/support/TreeDriver.h"
 #include "tests/support/TvixTexts.h"
 #include "tests/support/Waiting.h"
 #include "tests/support/WindowQueries.h"
@@ -725,5 +728,31 @@ INSTANTIATE_TEST_SUITE_P(Companion, WithoutCompanionTest, ::testing::Values(fals
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "Killed" : "NotBesideTvix";
                          });
+
+} // namespace
+
+// ---- The Windows window --------------------------------------------------------------------
+
+namespace {
+
+// The tree scenario of the 64-bit fixture beside the 32-bit one: Tvix under WoW64 lists, finds,
+// targets and follows the 64-bit program's windows as it does the 32-bit ones'.
+TEST(Wow64WindowTree, SixtyFourBitWindowsAreFoundTargetedMovedAlongAndKeptLive) {
+    ASSERT_TRUE(RunsOn64BitWindows()) << "this suite runs in a 64-bit prefix";
+    Fixture wide;
+    ASSERT_TRUE(wide.Start("tree", Fixture64ExePath()));
+    Tvix tvix;
+    ASSERT_TRUE(tvix.StartEnglish());
+    HWND tree = OpenTreeWindow(tvix);
+    ASSERT_TRUE(tree);
+    EXPECT_TRUE(WaitFor([&] {
+        return HasLineWithText(GetDlgItem(tree, IDC_TREE_VIEW), wide.Window(treescenario::Main),
+                               "tvix_fixture64.exe");
+    }));
+    EXPECT_EQ("", FindEveryWindowAndTargetIt(tvix, tree, wide));
+    EXPECT_EQ("", MoveAlongTheHierarchy(tvix, tree, wide));
+    EXPECT_EQ("", ShowLiveChangesInPlace(tree, wide));
+    EXPECT_TRUE(tvix.Close());
+}
 
 } // namespace

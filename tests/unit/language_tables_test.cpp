@@ -80,6 +80,7 @@ const Expected mainExpected[] = {
     {IDC_PR_CONTENT_LABEL, "Content program:", L"Программа внутри:"},
     {IDC_PR_CONTENT_PATH_LABEL, "Content path:", L"Путь программы:"},
     {IDC_PR_CONTENT_ID_LABEL, "Content process ID:", L"ID её процесса:"},
+    {IDC_SHOW_TREE, "&Windows", L"&Окна"},
     {IDC_SHOW_MESSAGES, "&Messages", L"&Сообщения"},
 };
 

@@ -179,7 +179,27 @@ const ExpectedTemplate expectedTemplates[] = {
       {1207, "Button", "Enable", 185, 244, 50, 14, CV | BS_PUSHBUTTON | BS_PUSHLIKE, 0},
       {1208, "Button", "Visible", 185, 263, 50, 14, CV | BS_PUSHBUTTON | BS_PUSHLIKE, 0},
       {1001, "SysTabControl32", "", 7, 7, 227, 210, CV | WS_TABSTOP, 0},
+      {1113, "Button", "&Windows", 243, 12, 50, 14, CV | BS_PUSHBUTTON | WS_TABSTOP, 0},
       {1114, "Button", "&Messages", 243, 30, 50, 14, CV | BS_PUSHBUTTON | WS_TABSTOP, 0}}},
+    {IDD_WINDOW_TREE,
+     WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX |
+         DS_SHELLFONT,
+     0,
+     0,
+     0,
+     260,
+     250,
+     "Windows",
+     "MS Shell Dlg",
+     {{7001, "Static", "&Find:", 5, 7, 40, 8, CV | SS_LEFT, 0},
+      {7002, "Edit", "", 48, 5, 207, 12, CV | ES_AUTOHSCROLL | WS_TABSTOP, CE},
+      {7003, "Button", "&Hide hidden windows", 5, 21, 120, 10,
+       CV | BS_AUTOCHECKBOX | WS_TABSTOP, 0},
+      {7004, "Static", "", 128, 22, 127, 8, CV | SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, 0},
+      {7005, "SysTreeView32", "", 5, 35, 250, 210,
+       CV | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS |
+           TVS_DISABLEDRAGDROP,
+       CE}}},
     {IDD_OPTIONS,
      WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_SETFONT,
      WS_EX_DLGMODALFRAME,
@@ -336,7 +356,7 @@ TEST_F(TvixResources, TemplatesComeInTheirOrderAndHaveNoWindowSelector) {
     std::vector<int> ids;
     EnumResourceNamesA(module_, (LPCSTR)RT_DIALOG, CollectName, (LONG_PTR)&ids);
     std::vector<int> expected = {IDD_OPTIONS, IDD_MAIN, IDD_PAGE_INTERFACE, IDD_PAGE_INSIDE,
-                                 IDD_PAGE_CLASS, IDD_PAGE_PROCESS, IDD_MESSAGES};
+                                 IDD_PAGE_CLASS, IDD_PAGE_PROCESS, IDD_WINDOW_TREE, IDD_MESSAGES};
     EXPECT_EQ(expected, ids); // resources are listed by ascending identifier
     // Neither a window selector (1209) nor its label (1200).
     for (const Control& c : Dialog(IDD_MAIN).controls) {

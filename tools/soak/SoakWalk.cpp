@@ -398,6 +398,22 @@ void SoakWalk::OptionsLeg(const Draws& d) {
     }
 }
 
+// The Windows window opened with its button: the walk goes on while it is open (its selection
+// following the target) and then closes it as Esc does.
+void SoakWalk::TreeLeg(const Draws& d) {
+    Draws inner[2] = {Draw(), Draw()};
+    HWND tree = 0;
+    bool opened = ClickAndTime("Windows opens", InsideControl(IDC_SHOW_TREE, d), [&] {
+        tree = FindProcessDialog(tvix_.Id(), IDC_TREE_VIEW);
+        return tree != 0;
+    });
+    if (!opened) return;
+    for (int i = 0; i <= d.extra % 2; ++i)
+        GlideLeg(inner[i]);
+    PostMessageA(tree, WM_COMMAND, IDCANCEL, 0);
+    WaitFor([&] { return !IsWindow(tree); }, 3000);
+}
+
 void SoakWalk::PanelLeg(const Draws& d) {
     if (!cast_.windows || !cast_.windows->Alive()) return;
     Fixture& fixture = *cast_.windows->fixture;
@@ -569,6 +585,7 @@ void SoakWalk::WarmUp() {
     FreezeLeg(draws(), false);
     FreezeLeg(draws(), true);
     OptionsLeg(draws());
+    TreeLeg(draws());
     MessagesLeg(draws());
     for (const auto& target : targets_)
         target->LookForHookModule();
@@ -594,7 +611,9 @@ void SoakWalk::Run() {
             TabLeg(d);
         else if (d.kind < 88)
             OptionsLeg(d);
-        else if (d.kind < 92)
+        else if (d.kind < 90)
+            TreeLeg(d);
+        else if (d.kind < 94)
             MessagesLeg(d);
         else
             PanelLeg(d);
@@ -604,6 +623,10 @@ void SoakWalk::Run() {
     if (HWND options = FindOptionsDialog(tvix_.Id())) {
         PostMessageA(options, WM_COMMAND, IDCANCEL, 0);
         WaitFor([&] { return !IsWindow(options); }, 3000);
+    }
+    if (HWND tree = FindProcessDialog(tvix_.Id(), IDC_TREE_VIEW)) {
+        PostMessageA(tree, WM_COMMAND, IDCANCEL, 0);
+        WaitFor([&] { return !IsWindow(tree); }, 3000);
     }
     if (!Spying()) FlipSpying("hot key", true, Draw());
     for (const auto& target : targets_)

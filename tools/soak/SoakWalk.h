@@ -1,6 +1,6 @@
 // The seeded walk: the real cursor at mouse speed over the targets and Tvix, with clicks on Tvix,
-// the hot key, tabs, Options, the panel on the project's own windows, wheel turns and hostile
-// events, each timed from outside.
+// the hot key, tabs, Options, the Windows window, the panel on the project's own windows, wheel
+// turns and hostile events, each timed from outside.
 #pragma once
 
 #include "SoakRandom.h"
@@ -72,6 +72,7 @@ class SoakWalk {
     void FreezeLeg(const Draws& d, bool withHotKey);
     void TabLeg(const Draws& d);
     void OptionsLeg(const Draws& d);
+    void TreeLeg(const Draws& d);
     void PanelLeg(const Draws& d);
     void MessagesLeg(const Draws& d);
 

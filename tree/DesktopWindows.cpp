@@ -1,0 +1,94 @@
+// Reading the desktop's levels and the moves along them; nothing here sends a message.
+#include "DesktopWindows.h"
+
+namespace {
+
+// A level walked by GetWindow stops here even if windows churn under it in a ring.
+constexpr size_t walkLimit = 200000;
+
+BOOL CALLBACK CollectTopLevel(HWND window, LPARAM list) {
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+    return TRUE;
+}
+
+std::vector<HWND> MessageOnlyWindows() {
+    std::vector<HWND> windows;
+    for (HWND window = FindWindowExW(HWND_MESSAGE, 0, 0, 0);
+         window && windows.size() < walkLimit; window = FindWindowExW(HWND_MESSAGE, window, 0, 0))
+        windows.push_back(window);
+    return windows;
+}
+
+std::vector<HWND> ChildrenOf(HWND parent) {
+    std::vector<HWND> windows;
+    for (HWND window = GetWindow(parent, GW_CHILD); window && windows.size() < walkLimit;
+         window = GetWindow(window, GW_HWNDNEXT))
+        windows.push_back(window);
+    return windows;
+}
+
+} // namespace
+
+std::vector<HWND> WindowsOfLevel(LevelKey level) {
+    if (level == desktopLevel) {
+        // EnumWindows takes a snapshot of the level: windows that come and go meanwhile cannot
+        // make it loop, as a walk with GetWindow can.
+        std::vector<HWND> windows;
+        EnumWindows(CollectTopLevel, (LPARAM)&windows);
+        return windows;
+    }
+    if (level == MessageOnlyLevel()) return MessageOnlyWindows();
+    return ChildrenOf(level);
+}
+
+LevelKey LevelOf(HWND window) {
+    HWND parent = GetAncestor(window, GA_PARENT);
+    if (!parent) return window;
+    if (parent == GetDesktopWindow()) return desktopLevel;
+    if (!GetAncestor(parent, GA_PARENT)) return MessageOnlyLevel();
+    return parent;
+}
+
+std::vector<LevelKey> LevelsAbove(HWND window) {
+    std::vector<LevelKey> levels;
+    for (HWND at = window; at && levels.size() < 256;) {
+        LevelKey level = LevelOf(at);
+        if (level == at) return {};
+        levels.insert(levels.begin(), level);
+        if (level == desktopLevel || level == MessageOnlyLevel()) return levels;
+        at = level;
+    }
+    return {};
+}
+
+HWND WindowAfterMove(HWND window, Move move) {
+    switch (move) {
+    case Move::Parent: {
+        LevelKey level = LevelOf(window);
+        return level == desktopLevel || level == MessageOnlyLevel() || level == window ? 0 : level;
+    }
+    case Move::FirstChild: return GetWindow(window, GW_CHILD);
+    case Move::Next: return GetWindow(window, GW_HWNDNEXT);
+    case Move::Previous: return GetWindow(window, GW_HWNDPREV);
+    case Move::Owner: return GetWindow(window, GW_OWNER);
+    }
+    return 0;
+}
+
+std::wstring KeptWindowText(HWND window) {
+    wchar_t text[256];
+    int length = InternalGetWindowText(window, text, 256);
+    return std::wstring(text, length > 0 ? length : 0);
+}
+
+std::wstring ClassOfWindow(HWND window) {
+    wchar_t name[256];
+    int length = GetClassNameW(window, name, 256);
+    return std::wstring(name, length > 0 ? length : 0);
+}
+
+DWORD ProcessOfWindow(HWND window) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    return process;
+}
