@@ -183,11 +183,15 @@ void ChooseTarget(HWND window) {
     const Settings& settings = CurrentSettings();
     // A notification left for the next one was made while spying; the choice supersedes it.
     folded = Folded{};
-    if (window != state.framed && settings.showFrame == 1) EraseSelectionFrame(state.framed);
     state.target = window;
+    // The frame moves to the chosen window before the refresh, as on a retarget by the mouse;
+    // one that is gone shows none.
+    if (IsWindow(window) && settings.showFrame == 1)
+        DrawSelectionFrame(window);
+    else
+        EraseSelectionFrame();
     RefreshWindowInfo();
     state.framed = window;
-    if (IsWindow(window) && settings.showFrame == 1) DrawSelectionFrame(window);
     if (PanelShown() == 1) ShowTargetLatches(window);
 }
 
