@@ -75,8 +75,8 @@ SoakWalk::SoakWalk(SoakReport& report, Tvix& tvix, SoakTargets& targets, SoakCas
                    unsigned long long seed, double durationMs)
     : report_(report), tvix_(tvix), targets_(targets), cast_(cast), walk_(seed),
       events_(seed ^ 0x5EEDull), start_(NowMs()), durationMs_(durationMs) {
-    const int firstFields[3] = {IDC_WINDOW_TEXT, IDC_HANDLE, IDC_CLASS_NAME};
-    for (int i = 0; i < 3; ++i) {
+    const int firstFields[pageCount] = {IDC_WINDOW_TEXT, IDC_HANDLE, IDC_CLASS_NAME, IDC_PROGRAM};
+    for (int i = 0; i < pageCount; ++i) {
         pages_[i] = GetParent(tvix_.Control(firstFields[i]));
         tabItems_[i] = TabItemRect(tvix_.Control(IDC_TAB), i);
     }
@@ -185,7 +185,7 @@ std::string SoakWalk::ShownHandle() const {
 }
 
 int SoakWalk::ShownPage() const {
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < pageCount; ++i)
         if (IsWindowVisible(pages_[i])) return i;
     return -1;
 }
@@ -374,7 +374,7 @@ void SoakWalk::MessagesLeg(const Draws& d) {
 void SoakWalk::TabLeg(const Draws& d) {
     int shown = ShownPage();
     if (shown < 0) return;
-    int next = (shown + 1 + d.extra % 2) % 3;
+    int next = (shown + 1 + d.extra % (pageCount - 1)) % pageCount;
     POINT at = Centre(tabItems_[next]);
     at.x += (LONG)((d.x - 0.5) * (tabItems_[next].right - tabItems_[next].left) * 0.5);
     ClickAndTime("tab", at, [&] { return IsWindowVisible(pages_[next]) != FALSE; });
@@ -576,7 +576,7 @@ void SoakWalk::WarmUp() {
         d.kind = 0;
         d.target = warm.Below(1000);
         d.window = warm.Below(1000);
-        d.extra = 3; // a Cancel in Options, three wheel notches, the next tab but one
+        d.extra = 3; // a Cancel in Options, three wheel notches, the next tab
         d.x = warm.Unit();
         d.y = warm.Unit();
         d.speed = 1500;
@@ -593,8 +593,8 @@ void SoakWalk::WarmUp() {
                 Settle(to, NowMs(), 150);
             }
     WheelLeg(draws());
-    TabLeg(draws());
-    TabLeg(draws());
+    for (int page = 1; page < pageCount; ++page)
+        TabLeg(draws());
     OverTvixLeg(draws());
     FreezeLeg(draws(), false);
     FreezeLeg(draws(), true);

@@ -96,8 +96,9 @@ class SoakWalk {
     double start_, durationMs_;
     double hungUntil_ = 0;
     bool spyOnSelf_ = false;
-    HWND pages_[3] = {};
-    RECT tabItems_[3] = {};
+    static constexpr int pageCount = 4; // Interface, Inside, Class, Process
+    HWND pages_[pageCount] = {};
+    RECT tabItems_[pageCount] = {};
     RECT mortalPlace_ = {};
     DWORD hangingThread_ = 0; // the thread the hangs stop (asking the fixture then would wait)
 
