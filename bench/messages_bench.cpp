@@ -59,9 +59,10 @@ void HookCosts(Fixture& fixture) {
     DWORD thread = GetWindowThreadProcessId(main, 0);
     double none = SendCostNs(fixture, 0);
     double otherNone = SendCostNs(fixture, 1);
-    HoldRecorder(thread, Bitness::Bits32);
+    unsigned int ownHooks = 0;
+    HoldRecorder(thread, Bitness::Bits32, &ownHooks);
     double bare = SendCostNs(fixture, 0);
-    LetGoOfRecorder(thread);
+    LetGoOfRecorder(thread, ownHooks);
     MessageLog log;
     if (log.Open(main, LogScopeWindow) != LogOpening::Opened) {
         std::printf("the log did not open\n");
