@@ -1,7 +1,8 @@
 // Cost of the message log, measured against the fixture's messages scenario in its own process:
 // - a sent message on a logged thread, against the same thread with the recorder's hooks set and
 //   no log (hooks that do nothing but pass the call on), and against no hook; a thread of the
-//   same process that is not logged, against itself before any log (target 1.0x);
+//   same process that is not logged, against itself before any log (target 1.0x); the logged
+//   thread once its log is closed, against itself before (target 1.0x: no hook left);
 // - 100 messages each millisecond into one log shown by Tvix for 5 s: lines kept and lost, and
 //   how long Tvix's Messages window takes to answer a ping meanwhile;
 // - a ring Tvix does not read while the fixture floods it: records kept and the lost count, exact;
@@ -63,17 +64,22 @@ void HookCosts(Fixture& fixture) {
     HoldRecorder(thread, Bitness::Bits32, &ownHooks);
     double bare = SendCostNs(fixture, 0);
     LetGoOfRecorder(thread, ownHooks);
-    MessageLog log;
-    if (log.Open(main, LogScopeWindow) != LogOpening::Opened) {
-        std::printf("the log did not open\n");
-        return;
-    }
     double logged, otherLogged;
+    unsigned int lost, rejected;
     {
+        MessageLog log;
+        if (log.Open(main, LogScopeWindow) != LogOpening::Opened) {
+            std::printf("the log did not open\n");
+            return;
+        }
         Drainer drainer(log);
         logged = SendCostNs(fixture, 0);
         otherLogged = SendCostNs(fixture, 1);
+        lost = log.Lost();
+        rejected = log.Rejected();
     }
+    // The log is closed: its hooks are gone only if the thread's sends cost what they did before.
+    double closed = SendCostNs(fixture, 0);
     std::printf("sent message, no hook:                 %10.0f ns\n", none);
     std::printf("sent message, recorder's hooks, no log: %9.0f ns\n", bare);
     std::printf(
@@ -83,7 +89,11 @@ void HookCosts(Fixture& fixture) {
     std::printf(
         "thread not logged, beside a logged one: %9.0f ns  %.2fx itself before (target 1.0x)\n",
         otherLogged, otherLogged / otherNone);
-    std::printf("records lost meanwhile: %u, rejected: %u\n", log.Lost(), log.Rejected());
+    std::printf(
+        "the logged thread once its log closed:  %9.0f ns  %.2fx itself before (target 1.0x: no "
+        "hook left)\n",
+        closed, closed / none);
+    std::printf("records lost meanwhile: %u, rejected: %u\n", lost, rejected);
 }
 
 void ExactLoss(Fixture& fixture) {

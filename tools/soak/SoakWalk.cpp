@@ -21,6 +21,7 @@ namespace {
 constexpr double moveIntervalMs = 8; // 125 Hz, an ordinary mouse's report rate
 constexpr double effectWaitMs = 8000;
 constexpr double settleWaitMs = 5000;
+constexpr double snappedStopsMs = 3 * settleWaitMs;
 // A stop this soon after a hang is over may still see the notifications the hung thread posts
 // late for where the cursor was.
 constexpr double afterHangMs = 1500;
@@ -127,7 +128,17 @@ POINT SoakWalk::Cursor() const {
     return at;
 }
 
+// While a low-level mouse hook is set (Tvix sets one on 64-bit Windows), Wine leaves the X pointer
+// where it was for a SendInput move, and the next crossing event puts the cursor back there: each
+// frame Tvix then draws under the pointer sends it back again, and a stop never holds. SetCursorPos
+// moves the X pointer too; the SendInput move after it is the input the hook reports.
+void SoakWalk::PutPointerOn(POINT at) {
+    if (!onWow64_ || Same(Cursor(), at)) return;
+    SetCursorPos(at.x, at.y);
+}
+
 void SoakWalk::MoveTo(POINT at) {
+    PutPointerOn(at);
     INPUT input = MouseInput(at, 0);
     SendInput(1, &input, sizeof input);
 }
@@ -146,6 +157,7 @@ void SoakWalk::Glide(POINT to, double pixelsPerSecond) {
 }
 
 void SoakWalk::Click(POINT at) {
+    PutPointerOn(at);
     INPUT inputs[2] = {MouseInput(at, MOUSEEVENTF_LEFTDOWN), MouseInput(at, MOUSEEVENTF_LEFTUP)};
     SendInput(2, inputs, sizeof(INPUT));
 }
@@ -214,12 +226,14 @@ void SoakWalk::Settle(POINT at, double since, double dwellMs) {
     }
     if (!kind.empty()) {
         double deadline = since + settleWaitMs;
+        // However often the cursor is put back, a stop ends: one that never holds is lost.
+        const double lastChance = since + snappedStopsMs;
         for (;;) {
             if (!Same(Cursor(), at)) {
                 // Wine put the cursor back where its X pointer was: the stop starts again.
                 MoveTo(at);
                 since = NowMs();
-                deadline = since + settleWaitMs;
+                deadline = std::min(since + settleWaitMs, lastChance);
                 ++snaps_;
             }
             if (ShownHandle() == HexText((DWORD)(DWORD_PTR)FindWindowAtPoint(at))) {

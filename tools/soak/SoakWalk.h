@@ -7,6 +7,7 @@
 #include "SoakReport.h"
 #include "SoakTargets.h"
 #include "tests/support/TvixDriver.h"
+#include "win32/Bitness.h"
 #include <commctrl.h>
 #include <functional>
 
@@ -41,6 +42,7 @@ class SoakWalk {
     };
 
     // Input.
+    void PutPointerOn(POINT at);
     void MoveTo(POINT at);
     void Glide(POINT to, double pixelsPerSecond);
     void Click(POINT at);
@@ -107,4 +109,5 @@ class SoakWalk {
     std::vector<Event> schedule_;
     size_t nextEvent_ = 0;
     int snaps_ = 0;
+    const bool onWow64_ = RunsOn64BitWindows();
 };
