@@ -15,6 +15,7 @@
 #include "tests/support/MessagesDriver.h"
 #include "tests/support/Mouse.h"
 #include "tests/support/PagesDriver.h"
+#include "tests/support/Paths.h"
 #include "tests/support/RemoteControls.h"
 #include "tests/support/SettingsKey.h"
 #include "tests/support/TreeDriver.h"
@@ -173,6 +174,39 @@ TEST_F(MessagesTest, AThreadThatEndsWhileLoggedKeepsNothingOfTheLog) {
     size_t close = FindLine(lines, 0, "Posted", "WM_CLOSE");
     size_t destroy = FindLine(lines, close, "Sent", "WM_DESTROY");
     EXPECT_LT(destroy, FindLine(lines, destroy, "Sent", "WM_NCDESTROY"));
+}
+
+// The recorder's hooks set on the logged thread a second time, as a second Tvix logging there
+// would, or as under Wine a killed companion's stay beside a new one's: each message still shows
+// once.
+TEST_F(MessagesTest, ASecondCopyOfTheRecordersHooksOnTheThreadShowsNothingTwice) {
+    DWORD thread = GetWindowThreadProcessId(main, 0);
+    HMODULE library = LoadLibraryA(HookLibraryPath().c_str());
+    ASSERT_TRUE(library);
+    // Through void*: a procedure's address is looked up untyped.
+    HOOKPROC sent = (HOOKPROC)(void*)GetProcAddress(library, TVIX_RECORD_SENT_EXPORT);
+    HOOKPROC posted = (HOOKPROC)(void*)GetProcAddress(library, TVIX_RECORD_POSTED_EXPORT);
+    ASSERT_TRUE(sent && posted);
+    {
+        HookHandle second(SetWindowsHookExW(WH_CALLWNDPROCRET, sent, library, thread));
+        HookHandle secondPosted(SetWindowsHookExW(WH_GETMESSAGE, posted, library, thread));
+        ASSERT_TRUE(second && secondPosted);
+        HWND messages = OpenOn(main);
+        ASSERT_TRUE(messages);
+        for (int scope : {(int)LogScopeWindow, (int)LogScopeThread}) {
+            SCOPED_TRACE(scope);
+            PickScope(messages, scope);
+            ParkCursor();
+            CopyAllLines(messages);
+            ClearLines(messages);
+            LRESULT text = fixture.Command(MessagesRunSequence);
+            ExpectSequence(CopyAllLines(messages, IsEndMarker),
+                           ExpectedSequence(scope, {main, child, other}, text, false), false);
+        }
+        CloseMessages(messages);
+        EXPECT_TRUE(WaitFor([&] { return Views() == 0; }));
+    }
+    FreeLibrary(library);
 }
 
 TEST_F(MessagesTest, SeveralLogsAtOnceEachKeepTheirOwnWindow) {
