@@ -60,9 +60,10 @@ void HookCosts(Fixture& fixture) {
     DWORD thread = GetWindowThreadProcessId(main, 0);
     double none = SendCostNs(fixture, 0);
     double otherNone = SendCostNs(fixture, 1);
-    HoldRecorder(thread, Bitness::Bits32);
+    unsigned int ownHooks = 0;
+    HoldRecorder(thread, Bitness::Bits32, &ownHooks);
     double bare = SendCostNs(fixture, 0);
-    LetGoOfRecorder(thread);
+    LetGoOfRecorder(thread, ownHooks);
     double logged, otherLogged;
     unsigned int lost, rejected;
     {

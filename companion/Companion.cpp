@@ -12,6 +12,11 @@ namespace {
 CompanionLink link;
 KernelHandle companionProcess;
 DWORD companionId;
+// The dialog that started the companion last, the number of that companion, and whether it
+// greeted Tvix.
+HWND starter;
+unsigned int run;
+bool greeted;
 // The channel's secret, handed to the companion Tvix started and to nobody else.
 unsigned char secret[companionSecretSize];
 
@@ -43,6 +48,9 @@ bool StartCompanion(HWND dialog) {
     CloseHandle(info.hThread);
     companionProcess.reset(info.hProcess);
     companionId = info.dwProcessId;
+    starter = dialog;
+    ++run;
+    greeted = false;
     return true;
 }
 
@@ -55,7 +63,9 @@ void TakeCompanionHello(HWND dialog, HWND companionWindow) {
     DWORD process = 0;
     GetWindowThreadProcessId(companionWindow, &process);
     // Any program can post the hello; only the companion Tvix started is listened to.
-    if (companionId && process == companionId) link.Connect(dialog, companionWindow, secret);
+    if (!companionId || process != companionId) return;
+    link.Connect(dialog, companionWindow, secret);
+    greeted = true;
 }
 
 bool TakeCompanionReply(HWND from, const COPYDATASTRUCT* data) {
@@ -64,6 +74,30 @@ bool TakeCompanionReply(HWND from, const COPYDATASTRUCT* data) {
 
 CompanionLink& Companion() {
     return link;
+}
+
+unsigned int CompanionRun() {
+    return link.Connected() ? run : 0;
+}
+
+bool CompanionRuns(unsigned int which) {
+    return which && which == run && companionProcess &&
+           WaitForSingleObject(companionProcess.get(), 0) == WAIT_TIMEOUT;
+}
+
+DWORD CompanionProcessId() {
+    return companionId;
+}
+
+void RestartCompanion() {
+    if (!companionProcess || !greeted ||
+        WaitForSingleObject(companionProcess.get(), 0) != WAIT_OBJECT_0)
+        return;
+    link.Disconnect();
+    companionProcess.reset();
+    companionId = 0;
+    greeted = false;
+    StartCompanion(starter);
 }
 
 void StopCompanion() {

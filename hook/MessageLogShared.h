@@ -37,10 +37,11 @@ enum MessageLogState : unsigned int {
 // Why the recorder let go (written before LogReleased).
 enum MessageLogEnd : unsigned int {
     LogEndNone = 0,
-    LogEndDetached = 1,    // Tvix asked
-    LogEndWindowGone = 2,  // the logged window was destroyed
-    LogEndThreadEnded = 3, // the logged thread ended
-    LogEndTvixEnded = 4,   // Tvix's process ended without asking
+    LogEndDetached = 1,     // Tvix asked
+    LogEndWindowGone = 2,   // the logged window was destroyed
+    LogEndThreadEnded = 3,  // the logged thread ended
+    LogEndTvixEnded = 4,    // Tvix's process ended without asking
+    LogEndCarrierEnded = 5, // the companion whose hooks carried the recorder ended
 };
 
 enum MessageLogKind : unsigned int { LogSent = 1, LogPosted = 2 };
@@ -58,7 +59,9 @@ struct MessageLogHeader {
     unsigned int cookie;       // names the log in the attach and detach messages
     unsigned long long window; // the logged window, as a 64-bit process names it
     unsigned int tvixProcess;  // the recorder lets go once this process has ended
-    unsigned int reserved0;
+    // The process whose hooks carry the recorder, when not Tvix (its 64-bit companion): the
+    // recorder lets go once it has ended too. 0: Tvix's own hooks.
+    unsigned int carrierProcess;
     // Handshake: compare-and-swapped by both sides.
     volatile LONG state;
     volatile LONG endReason;

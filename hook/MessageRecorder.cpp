@@ -20,12 +20,17 @@ struct LogSlot {
     unsigned int next;
     unsigned int sinceCheck;
     HANDLE tvix;
+    HANDLE carrier; // the companion whose hooks carry the recorder; 0 for Tvix's own
+    // The hook call that has recorded the message now passing along the hook chain: the recorder's
+    // hooks may lie on a thread more than once (two Tvix, or under Wine a killed companion's hooks
+    // beside a new one's), and each message is recorded once.
+    const void* passing;
     HWND lastChecked; // the last window asked about for the child scope, and the answer
     bool lastInScope;
 };
 
 constexpr int maxLogs = 16;
-// How many records go by between two looks at whether Tvix still runs.
+// How many records go by between two looks at whether Tvix and the carrier still run.
 constexpr unsigned int tvixCheckPeriod = 1024;
 
 LogSlot logs[maxLogs];
@@ -63,6 +68,8 @@ void Release(LogSlot& log, unsigned int reason) {
     UnmapViewOfFile(header);
     CloseHandle(log.tvix);
     log.tvix = 0;
+    if (log.carrier) CloseHandle(log.carrier);
+    log.carrier = 0;
     InterlockedDecrement(&liveLogs);
     InterlockedExchange(&log.live, 0);
 }
@@ -89,12 +96,15 @@ void Attach(HWND window, WPARAM handleValue, LPARAM cookie) {
         return;
     }
     HANDLE tvix = OpenProcess(SYNCHRONIZE, FALSE, offer.tvixProcess);
-    LogSlot* slot = tvix ? ClaimSlot() : 0;
+    HANDLE carrier =
+        offer.carrierProcess ? OpenProcess(SYNCHRONIZE, FALSE, offer.carrierProcess) : 0;
+    LogSlot* slot = tvix && (carrier || !offer.carrierProcess) ? ClaimSlot() : 0;
     MessageLogHeader* header = (MessageLogHeader*)view;
     if (!slot ||
         InterlockedCompareExchange(&header->state, LogAttached, LogOffered) != LogOffered) {
         if (slot) InterlockedExchange(&slot->live, 0);
         if (tvix) CloseHandle(tvix);
+        if (carrier) CloseHandle(carrier);
         UnmapViewOfFile(view);
         return;
     }
@@ -108,6 +118,8 @@ void Attach(HWND window, WPARAM handleValue, LPARAM cookie) {
     slot->next = 0;
     slot->sinceCheck = 0;
     slot->tvix = tvix;
+    slot->carrier = carrier;
+    slot->passing = 0;
     slot->lastChecked = 0;
     slot->lastInScope = false;
     header->written = 0;
@@ -116,24 +128,31 @@ void Attach(HWND window, WPARAM handleValue, LPARAM cookie) {
     InterlockedExchange(&slot->live, 2);
 }
 
-bool TvixEnded(const LogSlot& log) {
-    return WaitForSingleObject(log.tvix, 0) == WAIT_OBJECT_0;
+bool Ended(HANDLE process) {
+    return process && WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+}
+
+// Why a log must let go without being asked: LogEndNone while Tvix and its carrier run.
+unsigned int OrphanedBecause(const LogSlot& log) {
+    if (Ended(log.tvix)) return LogEndTvixEnded;
+    if (Ended(log.carrier)) return LogEndCarrierEnded;
+    return LogEndNone;
 }
 
 bool IsOwn(const LogSlot& log, DWORD thread) {
     return log.live == 2 && log.thread == thread;
 }
 
-// Any detach also lets go of the thread's logs whose Tvix has ended: the companion sends one when
-// it ends after a Tvix that was killed, before it takes the recorder's hooks off.
+// Any detach also lets go of the thread's logs whose Tvix or carrier has ended: the companion sends
+// one when it ends after a Tvix that was killed, before it takes the recorder's hooks off.
 void Detach(LPARAM cookie) {
     DWORD thread = GetCurrentThreadId();
     for (LogSlot& log : logs) {
         if (!IsOwn(log, thread)) continue;
         if (log.cookie == (unsigned int)cookie)
             Release(log, LogEndDetached);
-        else if (TvixEnded(log))
-            Release(log, LogEndTvixEnded);
+        else if (unsigned int reason = OrphanedBecause(log))
+            Release(log, reason);
     }
 }
 
@@ -172,15 +191,17 @@ void Write(LogSlot& log, unsigned int kind, HWND window, UINT message, WPARAM wP
     }
     if (++log.sinceCheck >= tvixCheckPeriod) {
         log.sinceCheck = 0;
-        if (TvixEnded(log)) Release(log, LogEndTvixEnded);
+        if (unsigned int reason = OrphanedBecause(log)) Release(log, reason);
     }
 }
 
-void RecordAll(unsigned int kind, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-               LRESULT result) {
+// `passing` is what the hook was handed, the same along the chain.
+void RecordAll(const void* passing, unsigned int kind, HWND window, UINT message, WPARAM wParam,
+               LPARAM lParam, LRESULT result) {
     DWORD thread = GetCurrentThreadId();
     for (LogSlot& log : logs) {
-        if (!IsOwn(log, thread) || !InScope(log, window)) continue;
+        if (!IsOwn(log, thread) || log.passing == passing || !InScope(log, window)) continue;
+        log.passing = passing;
         Write(log, kind, window, message, wParam, lParam, result);
         if (log.live == 2 && message == WM_NCDESTROY && window == log.window &&
             log.scope != LogScopeThread)
@@ -199,6 +220,17 @@ bool Control(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return true;
     }
     return false;
+}
+
+// Once the message has passed the rest of the chain, the next one may come at the same address.
+LRESULT PassOn(int code, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = CallNextHookEx(0, code, wParam, lParam);
+    if (liveLogs) {
+        DWORD thread = GetCurrentThreadId();
+        for (LogSlot& log : logs)
+            if (IsOwn(log, thread) && log.passing == (const void*)lParam) log.passing = 0;
+    }
+    return result;
 }
 
 } // namespace
@@ -224,10 +256,10 @@ extern "C" LRESULT CALLBACK RecordSentProc(int code, WPARAM wParam, LPARAM lPara
     if (code >= 0) {
         const CWPRETSTRUCT* call = (const CWPRETSTRUCT*)lParam;
         if (!Control(call->hwnd, call->message, call->wParam, call->lParam) && liveLogs)
-            RecordAll(LogSent, call->hwnd, call->message, call->wParam, call->lParam,
+            RecordAll(call, LogSent, call->hwnd, call->message, call->wParam, call->lParam,
                       call->lResult);
     }
-    return CallNextHookEx(0, code, wParam, lParam);
+    return PassOn(code, wParam, lParam);
 }
 
 extern "C" LRESULT CALLBACK RecordPostedProc(int code, WPARAM wParam, LPARAM lParam) {
@@ -235,7 +267,7 @@ extern "C" LRESULT CALLBACK RecordPostedProc(int code, WPARAM wParam, LPARAM lPa
     if (code >= 0 && wParam == PM_REMOVE) {
         const MSG* msg = (const MSG*)lParam;
         if (!Control(msg->hwnd, msg->message, msg->wParam, msg->lParam) && liveLogs)
-            RecordAll(LogPosted, msg->hwnd, msg->message, msg->wParam, msg->lParam, 0);
+            RecordAll(msg, LogPosted, msg->hwnd, msg->message, msg->wParam, msg->lParam, 0);
     }
-    return CallNextHookEx(0, code, wParam, lParam);
+    return PassOn(code, wParam, lParam);
 }

@@ -1,6 +1,7 @@
 // One message log: offering the shared memory to the recorder, taking its records, letting go.
 #include "MessageLog.h"
 #include "RecorderHooks.h"
+#include "companion/Companion.h"
 #include "win32/Bitness.h"
 #include "win32/BoundedCalls.h"
 #include "win32/Random.h"
@@ -106,9 +107,11 @@ LogOpening MessageLog::Open(HWND window, MessageLogScope scope, unsigned int cap
         return LogOpening::NoAccess;
     }
     LogOpening failure = LogOpening::Opened;
-    holdsRecorder_ = HoldRecorder(thread, bitness);
+    holdsRecorder_ = HoldRecorder(thread, bitness, &companionRun_);
     if (!holdsRecorder_)
         failure = bitness == Bitness::Bits64 ? LogOpening::NoCompanion : LogOpening::NoHook;
+    // The recorder lets go by itself, too, once the companion that carries it has ended.
+    if (companionRun_) header_->carrierProcess = CompanionProcessId();
 
     LARGE_INTEGER now, frequency;
     QueryPerformanceFrequency(&frequency);
@@ -135,8 +138,9 @@ LogOpening MessageLog::Open(HWND window, MessageLogScope scope, unsigned int cap
 }
 
 void MessageLog::Fail() {
-    if (holdsRecorder_) LetGoOfRecorder(thread_);
+    if (holdsRecorder_) LetGoOfRecorder(thread_, companionRun_);
     holdsRecorder_ = false;
+    companionRun_ = 0;
     header_ = nullptr;
     ring_ = nullptr;
     view_.reset();
@@ -188,6 +192,12 @@ bool MessageLog::Take(std::vector<TakenRecord>& into) {
     }
     if (threadEnded) {
         endReason_ = LogEndThreadEnded;
+        return false;
+    }
+    // The hooks that carried the recorder went with their companion (under Wine they stay, with
+    // nobody to take them off): the log has stopped, and Close tells the recorder to let go.
+    if (companionRun_ && !CompanionRuns(companionRun_)) {
+        endReason_ = LogEndCarrierEnded;
         return false;
     }
     return true;

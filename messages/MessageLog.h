@@ -62,6 +62,7 @@ class MessageLog {
     KernelHandle section_;
     KernelHandle threadWatch_;
     bool holdsRecorder_ = false;
+    unsigned int companionRun_ = 0; // the companion whose hooks carry the recorder; 0 Tvix's own
     bool wide_ = false;
     MessageLogHeader* header_ = nullptr;
     const MessageLogRecord* ring_ = nullptr;

@@ -100,6 +100,9 @@ const wchar_t* EndText(DWORD language, unsigned int endReason) {
         return MessagesText(language, L"The window was destroyed.", L"Окно уничтожено.");
     case LogEndThreadEnded:
         return MessagesText(language, L"The window's thread has ended.", L"Поток окна завершился.");
+    case LogEndCarrierEnded:
+        return MessagesText(language, L"The log stopped: the 64-bit companion has ended.",
+                            L"Запись остановлена: 64-разрядный помощник завершился.");
     }
     return MessagesText(language, L"The log has ended.", L"Запись окончена.");
 }

@@ -4,6 +4,7 @@
 #include "LogText.h"
 #include "MessageLog.h"
 #include "MessagesTexts.h"
+#include "companion/Companion.h"
 #include "res/resource.h"
 #include "settings/StoreErrorBox.h"
 #include "settings/WindowPlaces.h"
@@ -37,6 +38,10 @@ struct MessagesWindow {
     unsigned long long unshown = 0; // records taken while paused
     long long lastMicros = 0;
     std::wstring problem;
+    // A 64-bit window's log waits for a companion: the one connected when it could not open (0
+    // none); it opens again once another has greeted.
+    bool awaitingCompanion = false;
+    unsigned int companionTried = 0;
     std::map<unsigned long long, ControlKind> kinds;
     std::vector<TakenRecord> taken;
 };
@@ -86,6 +91,10 @@ void OpenLog(MessagesWindow& w) {
     w.problem = OpeningText(w.language, opening);
     w.endShown = false;
     w.lostShown = 0;
+    w.awaitingCompanion = opening == LogOpening::NoCompanion;
+    w.companionTried = CompanionRun();
+    // One that was killed or crashed is started again for the log.
+    if (w.awaitingCompanion) RestartCompanion();
 }
 
 void ShowLineCount(MessagesWindow& w, bool follow) {
@@ -101,6 +110,10 @@ bool Following(const MessagesWindow& w) {
 }
 
 void Drain(MessagesWindow& w) {
+    if (w.awaitingCompanion && CompanionRun() && CompanionRun() != w.companionTried) {
+        OpenLog(w);
+        ShowStatus(w);
+    }
     if (!w.log.IsOpen()) return;
     w.taken.clear();
     bool going = w.log.Take(w.taken);

@@ -12,7 +12,7 @@ namespace {
 struct Carrier {
     DWORD thread;
     int logs;
-    bool byCompanion;
+    unsigned int companionRun; // 0 for this program's own hooks
     HookHandle sent;
     HookHandle posted;
 };
@@ -26,31 +26,44 @@ HHOOK SetOwnHook(int kind, const char* exportName, DWORD thread) {
     return procedure ? SetWindowsHookExW(kind, procedure, library, thread) : 0;
 }
 
+// Tvix's own hooks last as long as it does; a companion's as long as that companion.
+bool CarrierRuns(const Carrier& carrier) {
+    return !carrier.companionRun || CompanionRuns(carrier.companionRun);
+}
+
 } // namespace
 
-bool HoldRecorder(DWORD thread, Bitness bitness) {
+bool HoldRecorder(DWORD thread, Bitness bitness, unsigned int* companionRun) {
+    bool byCompanion = bitness == Bitness::Bits64;
+    unsigned int run = byCompanion ? CompanionRun() : 0;
+    if (byCompanion && !run) return false;
     for (Carrier& carrier : carriers)
-        if (carrier.thread == thread) {
+        if (carrier.thread == thread && carrier.companionRun == run && CarrierRuns(carrier)) {
             ++carrier.logs;
+            *companionRun = run;
             return true;
         }
-    Carrier carrier{thread, 1, bitness == Bitness::Bits64, HookHandle(), HookHandle()};
-    if (carrier.byCompanion) {
-        if (!Companion().Connected() || !Companion().SetRecorder(thread)) return false;
+    Carrier carrier{thread, 1, run, HookHandle(), HookHandle()};
+    if (byCompanion) {
+        if (!Companion().SetRecorder(thread)) return false;
     } else {
         carrier.sent.reset(SetOwnHook(WH_CALLWNDPROCRET, TVIX_RECORD_SENT_EXPORT, thread));
         carrier.posted.reset(SetOwnHook(WH_GETMESSAGE, TVIX_RECORD_POSTED_EXPORT, thread));
         if (!carrier.sent || !carrier.posted) return false;
     }
     carriers.push_back(std::move(carrier));
+    *companionRun = run;
     return true;
 }
 
-void LetGoOfRecorder(DWORD thread) {
-    auto found = std::find_if(carriers.begin(), carriers.end(),
-                              [&](const Carrier& c) { return c.thread == thread; });
+void LetGoOfRecorder(DWORD thread, unsigned int companionRun) {
+    auto found = std::find_if(carriers.begin(), carriers.end(), [&](const Carrier& c) {
+        return c.thread == thread && c.companionRun == companionRun;
+    });
     if (found == carriers.end() || --found->logs > 0) return;
-    if (found->byCompanion && Companion().Connected()) Companion().RemoveRecorder(thread);
+    // Another companion than the one that set them has no hooks there to take off.
+    if (found->companionRun && CarrierRuns(*found) && Companion().Connected())
+        Companion().RemoveRecorder(thread);
     carriers.erase(found);
 }
 

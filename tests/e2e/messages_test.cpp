@@ -8,15 +8,19 @@
 #include "tests/e2e/MessagesSequence.h"
 #include "tests/fixture/MessagesProtocol.h"
 #include "tests/support/BoundedSend.h"
+#include "tests/support/Clipboard.h"
 #include "tests/support/ControlInput.h"
 #include "tests/support/FixtureDriver.h"
 #include "tests/support/Keyboard.h"
 #include "tests/support/MessagesDriver.h"
 #include "tests/support/Mouse.h"
 #include "tests/support/PagesDriver.h"
+#include "tests/support/Paths.h"
 #include "tests/support/RemoteControls.h"
 #include "tests/support/SettingsKey.h"
+#include "tests/support/TreeDriver.h"
 #include "tests/support/TvixDriver.h"
+#include "tests/support/TvixTexts.h"
 #include "tests/support/Waiting.h"
 #include "tests/support/WindowQueries.h"
 #include <gtest/gtest.h>
@@ -170,6 +174,39 @@ TEST_F(MessagesTest, AThreadThatEndsWhileLoggedKeepsNothingOfTheLog) {
     size_t close = FindLine(lines, 0, "Posted", "WM_CLOSE");
     size_t destroy = FindLine(lines, close, "Sent", "WM_DESTROY");
     EXPECT_LT(destroy, FindLine(lines, destroy, "Sent", "WM_NCDESTROY"));
+}
+
+// The recorder's hooks set on the logged thread a second time, as a second Tvix logging there
+// would, or as under Wine a killed companion's stay beside a new one's: each message still shows
+// once.
+TEST_F(MessagesTest, ASecondCopyOfTheRecordersHooksOnTheThreadShowsNothingTwice) {
+    DWORD thread = GetWindowThreadProcessId(main, 0);
+    HMODULE library = LoadLibraryA(HookLibraryPath().c_str());
+    ASSERT_TRUE(library);
+    // Through void*: a procedure's address is looked up untyped.
+    HOOKPROC sent = (HOOKPROC)(void*)GetProcAddress(library, TVIX_RECORD_SENT_EXPORT);
+    HOOKPROC posted = (HOOKPROC)(void*)GetProcAddress(library, TVIX_RECORD_POSTED_EXPORT);
+    ASSERT_TRUE(sent && posted);
+    {
+        HookHandle second(SetWindowsHookExW(WH_CALLWNDPROCRET, sent, library, thread));
+        HookHandle secondPosted(SetWindowsHookExW(WH_GETMESSAGE, posted, library, thread));
+        ASSERT_TRUE(second && secondPosted);
+        HWND messages = OpenOn(main);
+        ASSERT_TRUE(messages);
+        for (int scope : {(int)LogScopeWindow, (int)LogScopeThread}) {
+            SCOPED_TRACE(scope);
+            PickScope(messages, scope);
+            ParkCursor();
+            CopyAllLines(messages);
+            ClearLines(messages);
+            LRESULT text = fixture.Command(MessagesRunSequence);
+            ExpectSequence(CopyAllLines(messages, IsEndMarker),
+                           ExpectedSequence(scope, {main, child, other}, text, false), false);
+        }
+        CloseMessages(messages);
+        EXPECT_TRUE(WaitFor([&] { return Views() == 0; }));
+    }
+    FreeLibrary(library);
 }
 
 TEST_F(MessagesTest, SeveralLogsAtOnceEachKeepTheirOwnWindow) {
@@ -409,18 +446,71 @@ TEST_F(MessagesTest, PauseShowsNothingNewUntilResumedAndSaysHowMuchItLeftOut) {
     EXPECT_EQ(1u, Count(lines, MESSAGES_REGISTERED_NAME)) << "only the run after the resume";
 }
 
-TEST_F(MessagesTest, CtrlMInTheMainDialogOpensTheLogOfTheTarget) {
+// What a chord of the main dialog gives, seen from outside.
+enum class ChordGives { MessagesWindow, WindowsWindow, Report, FieldValue };
+
+struct ChordCase {
+    const char* what;
+    std::vector<WORD> keys;
+    bool onTab; // pressed with the tab control focused, else with a page's field
+    ChordGives gives;
+};
+
+const ChordCase chordCases[] = {
+    {"Ctrl+M in a field", {VK_CONTROL, 'M'}, false, ChordGives::MessagesWindow},
+    {"Ctrl+M on the tabs", {VK_CONTROL, 'M'}, true, ChordGives::MessagesWindow},
+    {"Ctrl+T on the tabs", {VK_CONTROL, 'T'}, true, ChordGives::WindowsWindow},
+    {"Ctrl+Shift+C on the tabs", {VK_CONTROL, VK_SHIFT, 'C'}, true, ChordGives::Report},
+    {"Ctrl+C in a field", {VK_CONTROL, 'C'}, false, ChordGives::FieldValue},
+};
+
+// The chords act wherever the main dialog's focus is: in a page's field or on the tab control.
+TEST_F(MessagesTest, ChordsOfTheMainDialogActFromItsFieldsAndFromItsTabs) {
     ASSERT_TRUE(SpyOn(tvix, main));
     ClickSteadily(tvix.Control(IDC_HOOK));
     ASSERT_TRUE(WaitForText(tvix, IDC_HOOK, "&Hook"));
-    ASSERT_TRUE(ClickToFocus(tvix.Control(IDC_WINDOW_TEXT)));
-    PressKeys({VK_CONTROL, 'M'});
-    std::vector<HWND> opened;
-    ASSERT_TRUE(WaitFor([&] {
-        opened = MessagesWindows(tvix.Id());
-        return opened.size() == 1;
-    }));
-    EXPECT_EQ("Messages: " + Hex((ULONG_PTR)main) + " TvixMessagesTarget", WindowText(opened[0]));
+    HWND tab = tvix.Control(IDC_TAB);
+    for (const ChordCase& c : chordCases) {
+        SCOPED_TRACE(c.what);
+        for (HWND open : MessagesWindows(tvix.Id()))
+            CloseMessages(open);
+        if (HWND tree = TreeWindowOf(tvix)) PostMessageW(tree, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(
+            WaitFor([&] { return MessagesWindows(tvix.Id()).empty() && !TreeWindowOf(tvix); }));
+        const std::wstring marker = L"before the chord";
+        ASSERT_TRUE(SetClipboardText(marker));
+        if (c.onTab) {
+            SelectTab(tvix, 0);
+            ASSERT_TRUE(WaitFor([&] { return FocusOf(tab) == tab; }));
+        } else {
+            ASSERT_TRUE(ClickToFocus(tvix.Control(IDC_WINDOW_TEXT)));
+        }
+        PressKeys(c.keys);
+        switch (c.gives) {
+        case ChordGives::MessagesWindow: {
+            std::vector<HWND> opened;
+            ASSERT_TRUE(WaitFor([&] {
+                opened = MessagesWindows(tvix.Id());
+                return opened.size() == 1;
+            }));
+            EXPECT_EQ("Messages: " + Hex((ULONG_PTR)main) + " TvixMessagesTarget",
+                      WindowText(opened[0]));
+            break;
+        }
+        case ChordGives::WindowsWindow:
+            EXPECT_TRUE(WaitFor([&] { return TreeWindowOf(tvix) != 0; }));
+            break;
+        case ChordGives::Report:
+            EXPECT_TRUE(WaitFor([&] {
+                return ClipboardText().find(L"TvixMessagesTarget") != std::wstring::npos;
+            })) << Utf8(ClipboardText());
+            break;
+        case ChordGives::FieldValue:
+            EXPECT_TRUE(WaitFor([&] { return ClipboardText() == L"main"; }))
+                << Utf8(ClipboardText());
+            break;
+        }
+    }
 }
 
 TEST_F(MessagesTest, SaveWritesTheLinesShownAsUtf8WithTheHeader) {

@@ -1,8 +1,12 @@
-// Every label, button and group caption of the main dialog, its pages and the Options dialog
-// shows its whole text in both languages, measured in the font the control draws with.
+// Every label, button and group caption of the main dialog, its pages, the Options dialog and the
+// Messages window shows its whole text in both languages, measured in the font the control draws
+// with.
+#include "messages/MessagesWindow.h"
 #include "pages/InfoPages.h"
 #include "res/resource.h"
 #include "settings/LanguageTables.h"
+#include "settings/SettingsStore.h"
+#include "tests/support/StandInUserKey.h"
 #include "tests/unit/ProgramPages.h"
 #include "win32/Handles.h"
 #include <gtest/gtest.h>
@@ -70,7 +74,10 @@ std::vector<Cut> CutLabels(HWND dialog) {
         RECT client;
         GetClientRect(c, &client);
         bool cut = false;
-        if (ClassNameOf(c) == L"Static") {
+        if (ClassNameOf(c) == L"Static" && (style & SS_ELLIPSISMASK)) {
+            // A line that shortens itself with an ellipsis shows all only on its one line.
+            cut = Needed(c, DT_SINGLELINE, client.right).cx > client.right;
+        } else if (ClassNameOf(c) == L"Static") {
             cut = Needed(c, DT_WORDBREAK, client.right).cy > client.bottom;
         } else if (ClassNameOf(c) == L"Button") {
             int room = TextWidth(c, style);
@@ -107,6 +114,30 @@ TEST(LabelFitTest, NoLabelIsCutInEitherLanguage) {
         }
     }
     DestroyWindow(options);
+    DestroyWindow(mainDlg);
+}
+
+// Opened on a window of this process, whose log it refuses: the status line then holds its
+// longest words too.
+TEST(LabelFitTest, NoLabelOfTheMessagesWindowIsCutInEitherLanguage) {
+    // Its place is kept in the settings key when it closes: a stand-in's.
+    StandInUserKey userKey;
+    ASSERT_TRUE(userKey.Redirect("Software\\TvixTests\\LabelFit"));
+    RegistryKey settingsKey;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, settingsKeyPath, 0, 0, 0, KEY_WRITE,
+                                             0, settingsKey.receive(), 0));
+    TrackingState tracking = {};
+    HWND mainDlg = CreateProgramPages(tracking);
+    ASSERT_TRUE(mainDlg);
+    for (DWORD language : {0u, 1u}) {
+        SCOPED_TRACE(language == 1 ? "Russian" : "English");
+        HWND messages = OpenMessagesWindow(mainDlg, GetModuleHandleW(0), mainDlg, language);
+        ASSERT_TRUE(messages);
+        for (const Cut& cut : CutLabels(messages))
+            ADD_FAILURE() << "control " << cut.id << " cuts its text (" << cut.text.size()
+                          << " characters)";
+        DestroyWindow(messages);
+    }
     DestroyWindow(mainDlg);
 }
 
