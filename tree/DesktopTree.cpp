@@ -441,7 +441,7 @@ void DesktopTree::UpdateAll() {
     CompareLevels(again);
 }
 
-HTREEITEM DesktopTree::Reveal(HWND window) {
+HTREEITEM DesktopTree::Reveal(HWND window, Listing listing) {
     std::vector<LevelKey> levels = LevelsAbove(window);
     if (levels.empty()) return 0;
     for (size_t i = 0; i < levels.size(); ++i) {
@@ -453,8 +453,13 @@ HTREEITEM DesktopTree::Reveal(HWND window) {
         HWND below = i + 1 < levels.size() ? levels[i + 1] : window;
         if (!LevelRead(level))
             ReadChildren(level);
-        else if (!HasLineOn(below, level))
+        else if (!HasLineOn(below, level)) {
+            if (listing == Listing::Later && listElsewhere_) {
+                listElsewhere_({level}, hiddenShown_);
+                return 0;
+            }
             CompareLevel(level);
+        }
         Measuring measuring(measuring_);
         if (item != TVI_ROOT) TreeView_Expand(view_, item, TVE_EXPAND);
     }

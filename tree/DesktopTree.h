@@ -61,7 +61,10 @@ class DesktopTree {
     // The window's line, opening the nodes above it (each level compared first, so that a window
     // just made is found); 0 when the window is not in the tree (gone, or hidden while hidden
     // windows are not shown).
-    HTREEITEM Reveal(HWND window);
+    // Later: a level that has no line yet on the way down (a window just made) is left to the
+    // lister instead of listed now, and 0 given; the line is there once its list has come.
+    enum class Listing { Now, Later };
+    HTREEITEM Reveal(HWND window, Listing listing = Listing::Now);
     // Selects the line without it counting as the user's choice.
     void SelectQuietly(HTREEITEM item);
     // True while the tree itself changes the selection (a line removed, a line revealed).

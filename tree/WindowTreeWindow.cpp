@@ -45,6 +45,7 @@ struct TreeWindow {
     bool eventsDue = false;
     bool closing = false;
     HWND followed = 0;
+    int followTriesLeft = 0;
     // The layout the template gives, which sizing stretches.
     SIZE templateClient = {};
     RECT templateRects[5] = {};
@@ -77,6 +78,7 @@ void Relabel() {
 
 void Choose(HWND window) {
     open->followed = window;
+    open->followTriesLeft = 0;
     open->host.chooseTarget(window);
 }
 
@@ -135,13 +137,24 @@ void FindNext() {
 
 // ---- Following the target while spying
 
+// A target without a line yet (a window just made) is not listed for here, which takes long on a
+// crowded desktop: its level goes to the lister, and the next ticks look again, a few times (a
+// hidden window has no line while hidden windows are not shown).
+constexpr int followTries = 8;
+
 void Follow() {
     const TrackingState& tracking = *open->host.tracking;
-    if (tracking.spying != 1 || tracking.target == open->followed) return;
-    open->followed = tracking.target;
-    if (!IsWindow(tracking.target)) return;
-    HTREEITEM item = open->tree.Reveal(tracking.target);
-    if (item) open->tree.SelectQuietly(item);
+    if (tracking.spying != 1) return;
+    if (tracking.target != open->followed) {
+        open->followed = tracking.target;
+        open->followTriesLeft = IsWindow(tracking.target) ? followTries : 0;
+    }
+    if (open->followTriesLeft <= 0) return;
+    --open->followTriesLeft;
+    HTREEITEM item = open->tree.Reveal(tracking.target, DesktopTree::Listing::Later);
+    if (!item) return;
+    open->tree.SelectQuietly(item);
+    open->followTriesLeft = 0;
 }
 
 // ---- The tree's own keys

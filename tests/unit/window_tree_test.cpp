@@ -298,6 +298,17 @@ TEST(DesktopTree, ListsReadElsewhereAreShownUnlessOneBegunLaterIsShown) {
     DestroyWindow(hidden);
     host.tree.ApplyLists({ListLevel(top, true)});
     EXPECT_EQ(std::vector<HWND>{a}, host.Lines(topItem));
+
+    // Revealed later: a window just made waits for its level's list instead of listing it.
+    HWND fresh = Top("tree fresh");
+    asked.clear();
+    EXPECT_EQ(0, host.tree.Reveal(fresh, DesktopTree::Listing::Later));
+    EXPECT_EQ(std::vector<LevelKey>{desktopLevel}, asked);
+    host.tree.ApplyLists({ListLevel(desktopLevel, true)});
+    HTREEITEM freshItem = host.tree.Reveal(fresh, DesktopTree::Listing::Later);
+    ASSERT_TRUE(freshItem);
+    EXPECT_EQ(fresh, host.tree.WindowOf(freshItem));
+    DestroyWindow(fresh);
     DestroyWindow(top);
 }
 
