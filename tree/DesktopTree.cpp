@@ -13,6 +13,7 @@ void DesktopTree::Fill() {
     TreeView_DeleteAllItems(view_);
     lines_.clear();
     levels_.clear();
+    shownLists_.clear();
     programs_.clear();
     markedLevels_.clear();
     markedLines_.clear();
@@ -85,10 +86,6 @@ bool DesktopTree::LevelRead(LevelKey level) const {
     return found != lines_.end() && found->second.childrenRead;
 }
 
-bool DesktopTree::Shows(HWND window) const {
-    return hiddenShown_ || IsWindowVisible(window);
-}
-
 void DesktopTree::ReadChildren(HWND level) {
     if (level == MessageOnlyLevel()) {
         messageNodeRead_ = true;
@@ -125,22 +122,68 @@ void DesktopTree::RemoveLine(HWND window) {
     if (item) TreeView_DeleteItem(view_, item);
 }
 
-// The level's lines are compared with the list the tree keeps of them, not read back from the
-// view: the view looks up every item handle it is given among all its items.
+void DesktopTree::DrawingOff() {
+    if (redrawOff_) return;
+    redrawOff_ = true;
+    SendMessageW(view_, WM_SETREDRAW, FALSE, 0);
+}
+
+DesktopTree::Batch::~Batch() {
+    if (--tree_.batches_ > 0 || !tree_.redrawOff_) return;
+    tree_.redrawOff_ = false;
+    {
+        // Drawing on again, the view measures every line it holds: by their handles, as when
+        // they were added.
+        Measuring measuring(tree_.measuring_);
+        SendMessageW(tree_.view_, WM_SETREDRAW, TRUE, 0);
+    }
+    InvalidateRect(tree_.view_, 0, TRUE);
+}
+
 void DesktopTree::CompareLevel(LevelKey level) {
     if (!LevelRead(level)) return;
+    Batch batch(*this);
+    ApplyList(ListLevel(level, hiddenShown_));
+}
+
+void DesktopTree::CompareLevels(const std::vector<LevelKey>& levels) {
+    if (levels.empty()) return;
+    if (listElsewhere_) {
+        listElsewhere_(levels, hiddenShown_);
+        return;
+    }
+    Batch batch(*this);
+    for (LevelKey level : levels)
+        if (LevelRead(level)) ApplyList(ListLevel(level, hiddenShown_));
+}
+
+void DesktopTree::ApplyLists(const std::vector<LevelList>& lists) {
+    Batch batch(*this);
+    for (const LevelList& list : lists)
+        ApplyList(list);
+}
+
+bool DesktopTree::HasLineOn(HWND window, LevelKey level) const {
+    auto found = lines_.find(window);
+    return found != lines_.end() && found->second.level == level;
+}
+
+// The level's lines are compared with the list the tree keeps of them, not read back from the
+// view: the view looks up every item handle it is given among all its items.
+void DesktopTree::ApplyList(const LevelList& list) {
+    LevelKey level = list.level;
+    if (!list.complete || list.hiddenShown != hiddenShown_ || !LevelRead(level)) return;
     HTREEITEM parent = ParentItemOf(level);
     if (!parent) return;
-    std::vector<HWND> expected;
-    for (HWND window : WindowsOfLevel(level))
-        if (Shows(window)) expected.push_back(window);
-    std::unordered_set<HWND> wanted(expected.begin(), expected.end());
+    auto shown = shownLists_.find(level);
+    if (shown != shownLists_.end() && shown->second > list.sequence) return;
+    shownLists_[level] = list.sequence;
+    const std::vector<HWND>& expected = list.windows;
 
     // Nothing to do when the level is as its lines show it, the safety net's usual finding.
     if (expected == levels_[level]) return;
-    // Lines are changed with the view's drawing off: it otherwise lays out and measures all its
-    // lines again for each one (milliseconds each under Wine, with thousands of lines).
-    SendMessageW(view_, WM_SETREDRAW, FALSE, 0);
+    std::unordered_set<HWND> wanted(expected.begin(), expected.end());
+    DrawingOff();
 
     ++quiet_;
     HTREEITEM selectedItem = TreeView_GetSelection(view_);
@@ -190,13 +233,6 @@ void DesktopTree::CompareLevel(LevelKey level) {
     }
     levels_[level] = std::move(now);
     --quiet_;
-    {
-        // Drawing on again, the view measures every line it holds: by their handles, as when
-        // they were added.
-        Measuring measuring(measuring_);
-        SendMessageW(view_, WM_SETREDRAW, TRUE, 0);
-    }
-    InvalidateRect(view_, 0, TRUE);
 }
 
 void DesktopTree::OnItemExpanding(const NMTREEVIEWW& info) {
@@ -210,6 +246,7 @@ void DesktopTree::OnDeleteItem(const NMTREEVIEWW& info) {
         messageNode_ = 0;
         messageNodeRead_ = false;
         levels_.erase(MessageOnlyLevel());
+        shownLists_.erase(MessageOnlyLevel());
         return;
     }
     HWND window = (HWND)info.itemOld.lParam;
@@ -217,6 +254,7 @@ void DesktopTree::OnDeleteItem(const NMTREEVIEWW& info) {
     if (found != lines_.end() && found->second.item == item) {
         lines_.erase(found);
         levels_.erase(window);
+        shownLists_.erase(window);
     }
 }
 
@@ -381,11 +419,10 @@ void DesktopTree::UpdateMarked() {
         RefreshLine(window);
     std::vector<HWND> levels(markedLevels_.begin(), markedLevels_.end());
     markedLevels_.clear();
-    for (LevelKey level : levels) {
-        CompareLevel(level);
-        // A closed node's button shows whether it has children now.
+    CompareLevels(levels);
+    // A closed node's button shows whether it has children now.
+    for (LevelKey level : levels)
         if (level != desktopLevel && level != MessageOnlyLevel()) RefreshLine(level);
-    }
 }
 
 void DesktopTree::UpdateAll() {
@@ -396,26 +433,33 @@ void DesktopTree::UpdateAll() {
     if (messageNodeRead_) levels.push_back(MessageOnlyLevel());
     for (const auto& entry : lines_)
         if (entry.second.childrenRead) levels.push_back(entry.first);
-    for (LevelKey level : levels)
-        CompareLevel(level);
+    CompareLevels(levels);
     RefreshLinesInView();
     // A line that changed its visibility while hidden windows are hidden goes or comes now.
     std::vector<HWND> again(markedLevels_.begin(), markedLevels_.end());
     markedLevels_.clear();
-    for (LevelKey level : again)
-        CompareLevel(level);
+    CompareLevels(again);
 }
 
-HTREEITEM DesktopTree::Reveal(HWND window) {
+HTREEITEM DesktopTree::Reveal(HWND window, Listing listing) {
     std::vector<LevelKey> levels = LevelsAbove(window);
     if (levels.empty()) return 0;
-    for (LevelKey level : levels) {
+    for (size_t i = 0; i < levels.size(); ++i) {
+        LevelKey level = levels[i];
         HTREEITEM item = ParentItemOf(level);
         if (!item) return 0;
-        if (LevelRead(level))
-            CompareLevel(level);
-        else
+        // A level is listed again only when the way down has no line on it yet (a window just
+        // made): listing the top level takes long with thousands of windows.
+        HWND below = i + 1 < levels.size() ? levels[i + 1] : window;
+        if (!LevelRead(level))
             ReadChildren(level);
+        else if (!HasLineOn(below, level)) {
+            if (listing == Listing::Later && listElsewhere_) {
+                listElsewhere_({level}, hiddenShown_);
+                return 0;
+            }
+            CompareLevel(level);
+        }
         Measuring measuring(measuring_);
         if (item != TVI_ROOT) TreeView_Expand(view_, item, TVE_EXPAND);
     }

@@ -48,10 +48,23 @@ class DesktopTree {
     // The safety net: every level that is read is compared, and the lines in view re-read.
     void UpdateAll();
 
+    // Where the updates' levels are listed, when not where they are compared: a thread of the
+    // window's, whose lists come back through ApplyLists. (Opening the tree or a node, and
+    // revealing a window, still list at once.)
+    using LevelsAsked = std::function<void(const std::vector<LevelKey>& levels, bool hiddenShown)>;
+    void ListElsewhere(LevelsAsked ask) { listElsewhere_ = std::move(ask); }
+    // Brings in lists read elsewhere, all in one batch of the view's changes. A list is dropped
+    // when one begun later is already shown for its level, when it was read for the other setting
+    // of hidden windows or cut short, or when its level is no longer read.
+    void ApplyLists(const std::vector<LevelList>& lists);
+
     // The window's line, opening the nodes above it (each level compared first, so that a window
     // just made is found); 0 when the window is not in the tree (gone, or hidden while hidden
     // windows are not shown).
-    HTREEITEM Reveal(HWND window);
+    // Later: a level that has no line yet on the way down (a window just made) is left to the
+    // lister instead of listed now, and 0 given; the line is there once its list has come.
+    enum class Listing { Now, Later };
+    HTREEITEM Reveal(HWND window, Listing listing = Listing::Now);
     // Selects the line without it counting as the user's choice.
     void SelectQuietly(HTREEITEM item);
     // True while the tree itself changes the selection (a line removed, a line revealed).
@@ -85,10 +98,14 @@ class DesktopTree {
     HTREEITEM ParentItemOf(LevelKey level) const;
     bool LevelRead(LevelKey level) const;
     void ReadChildren(HWND window);
-    bool Shows(HWND window) const;
     bool HasChildren(HWND window) const;
-    // Brings the level's lines in line with the desktop.
+    // Brings the level's lines in line with the desktop, listing it now.
     void CompareLevel(LevelKey level);
+    // Brings the level's lines in line with the list; inside a batch.
+    void ApplyList(const LevelList& list);
+    // The updates' levels: listed elsewhere when there is a lister, else compared now.
+    void CompareLevels(const std::vector<LevelKey>& levels);
+    bool HasLineOn(HWND window, LevelKey level) const;
     HTREEITEM InsertLine(HWND window, LevelKey level, HTREEITEM after);
     void RemoveLine(HWND window);
     void ReadFacts(HWND window, Line& line);
@@ -107,6 +124,9 @@ class DesktopTree {
     std::unordered_map<HWND, Line> lines_;
     // The windows of each level that is read, in the order of their lines.
     std::unordered_map<LevelKey, std::vector<HWND>> levels_;
+    // The number of the list each level's lines were last compared with.
+    std::unordered_map<LevelKey, LONG> shownLists_;
+    LevelsAsked listElsewhere_;
     std::unordered_set<HWND> markedLevels_; // level keys
     std::unordered_set<HWND> markedLines_;
     std::unordered_set<HWND> redrawDue_;
@@ -119,6 +139,17 @@ class DesktopTree {
     std::wstring dispText_; // what the view copies a line's text from
     int quiet_ = 0;
     int measuring_ = 0; // while the tree changes the view, which then measures lines
+    // The view's changes of one batch are made with its drawing off: it otherwise lays out and
+    // measures all its lines again for each one (milliseconds each under Wine, with thousands of
+    // lines). Drawing goes off at the batch's first change and on again at its end.
+    int batches_ = 0;
+    bool redrawOff_ = false;
+    void DrawingOff();
+    struct Batch {
+        explicit Batch(DesktopTree& tree) : tree_(tree) { ++tree_.batches_; }
+        ~Batch();
+        DesktopTree& tree_;
+    };
     struct Measuring {
         explicit Measuring(int& depth) : depth_(depth) { ++depth_; }
         ~Measuring() { --depth_; }

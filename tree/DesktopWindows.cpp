@@ -6,22 +6,38 @@ namespace {
 // A level walked by GetWindow stops here even if windows churn under it in a ring.
 constexpr size_t walkLimit = 200000;
 
-BOOL CALLBACK CollectTopLevel(HWND window, LPARAM list) {
-    reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+// Each list begun takes the next number.
+volatile LONG listsBegun = 0;
+
+bool Stopped(const volatile LONG* stop) {
+    return stop && *stop;
+}
+
+struct Collected {
+    std::vector<HWND> windows;
+    const volatile LONG* stop;
+};
+
+BOOL CALLBACK CollectTopLevel(HWND window, LPARAM into) {
+    Collected& collected = *reinterpret_cast<Collected*>(into);
+    if (Stopped(collected.stop)) return FALSE;
+    collected.windows.push_back(window);
     return TRUE;
 }
 
-std::vector<HWND> MessageOnlyWindows() {
+std::vector<HWND> MessageOnlyWindows(const volatile LONG* stop) {
     std::vector<HWND> windows;
     for (HWND window = FindWindowExW(HWND_MESSAGE, 0, 0, 0);
-         window && windows.size() < walkLimit; window = FindWindowExW(HWND_MESSAGE, window, 0, 0))
+         window && windows.size() < walkLimit && !Stopped(stop);
+         window = FindWindowExW(HWND_MESSAGE, window, 0, 0))
         windows.push_back(window);
     return windows;
 }
 
-std::vector<HWND> ChildrenOf(HWND parent) {
+std::vector<HWND> ChildrenOf(HWND parent, const volatile LONG* stop) {
     std::vector<HWND> windows;
-    for (HWND window = GetWindow(parent, GW_CHILD); window && windows.size() < walkLimit;
+    for (HWND window = GetWindow(parent, GW_CHILD);
+         window && windows.size() < walkLimit && !Stopped(stop);
          window = GetWindow(window, GW_HWNDNEXT))
         windows.push_back(window);
     return windows;
@@ -29,16 +45,34 @@ std::vector<HWND> ChildrenOf(HWND parent) {
 
 } // namespace
 
-std::vector<HWND> WindowsOfLevel(LevelKey level) {
+std::vector<HWND> WindowsOfLevel(LevelKey level, const volatile LONG* stop) {
     if (level == desktopLevel) {
         // EnumWindows takes a snapshot of the level: windows that come and go meanwhile cannot
         // make it loop, as a walk with GetWindow can.
-        std::vector<HWND> windows;
-        EnumWindows(CollectTopLevel, (LPARAM)&windows);
-        return windows;
+        Collected collected = {{}, stop};
+        EnumWindows(CollectTopLevel, (LPARAM)&collected);
+        return std::move(collected.windows);
     }
-    if (level == MessageOnlyLevel()) return MessageOnlyWindows();
-    return ChildrenOf(level);
+    if (level == MessageOnlyLevel()) return MessageOnlyWindows(stop);
+    return ChildrenOf(level, stop);
+}
+
+LevelList ListLevel(LevelKey level, bool hiddenShown, const volatile LONG* stop) {
+    LevelList list;
+    list.level = level;
+    list.hiddenShown = hiddenShown;
+    list.sequence = InterlockedIncrement(&listsBegun);
+    list.windows = WindowsOfLevel(level, stop);
+    if (!hiddenShown) {
+        size_t kept = 0;
+        for (HWND window : list.windows) {
+            if (Stopped(stop)) break;
+            if (IsWindowVisible(window)) list.windows[kept++] = window;
+        }
+        list.windows.resize(kept);
+    }
+    list.complete = !Stopped(stop);
+    return list;
 }
 
 LevelKey LevelOf(HWND window) {

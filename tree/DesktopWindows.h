@@ -14,8 +14,21 @@ inline LevelKey MessageOnlyLevel() {
     return HWND_MESSAGE;
 }
 
-// The windows of a level in Z-order, topmost first, hidden ones included.
-std::vector<HWND> WindowsOfLevel(LevelKey level);
+// The windows of a level in Z-order, topmost first, hidden ones included; cut short when *stop
+// becomes nonzero meanwhile.
+std::vector<HWND> WindowsOfLevel(LevelKey level, const volatile LONG* stop = nullptr);
+
+// A level as the tree shows it, read at one moment: its windows in Z-order (the hidden ones left
+// out unless they are shown). Lists are numbered in the order they were begun on any thread, so
+// that one begun before another that is already shown can be told and dropped.
+struct LevelList {
+    LevelKey level = desktopLevel;
+    bool hiddenShown = true;
+    LONG sequence = 0;
+    bool complete = true; // false when it was cut short
+    std::vector<HWND> windows;
+};
+LevelList ListLevel(LevelKey level, bool hiddenShown, const volatile LONG* stop = nullptr);
 // The level a window stands on now: its parent, the desktop or the message-only level; the
 // desktop's own window stands on none and gives itself.
 LevelKey LevelOf(HWND window);

@@ -2,6 +2,7 @@
 // keys, events and timers.
 #include "WindowTreeWindow.h"
 #include "DesktopTree.h"
+#include "LevelLister.h"
 #include "TreeTexts.h"
 #include "WindowSearch.h"
 #include "res/resource.h"
@@ -26,6 +27,8 @@ constexpr UINT followPeriodMs = 250;
 // costs tens of milliseconds to compare, and a churn brings hundreds of events a second.
 constexpr UINT_PTR eventsTimer = 3;
 constexpr UINT eventsDelayMs = 200;
+// The lister thread has lists ready: the message carries nothing, the lists wait in its slot.
+constexpr UINT listsReadyMessage = WM_APP + 1;
 
 struct TreeWindow {
     WindowTreeHost host = {};
@@ -34,11 +37,15 @@ struct TreeWindow {
     HWND dialog = 0;
     HWND view = 0;
     DesktopTree tree;
+    // Reads the levels for the updates, so that listing thousands of windows does not keep
+    // Tvix from answering; the window's thread only compares and changes the view.
+    LevelLister lister;
     HWINEVENTHOOK events[2] = {};
     HookHandle keys;
     bool eventsDue = false;
     bool closing = false;
     HWND followed = 0;
+    int followTriesLeft = 0;
     // The layout the template gives, which sizing stretches.
     SIZE templateClient = {};
     RECT templateRects[5] = {};
@@ -71,6 +78,7 @@ void Relabel() {
 
 void Choose(HWND window) {
     open->followed = window;
+    open->followTriesLeft = 0;
     open->host.chooseTarget(window);
 }
 
@@ -129,16 +137,29 @@ void FindNext() {
 
 // ---- Following the target while spying
 
+// A target without a line yet (a window just made) is not listed for here, which takes long on a
+// crowded desktop: its level goes to the lister, and the next ticks look again, a few times (a
+// hidden window has no line while hidden windows are not shown).
+constexpr int followTries = 8;
+
 void Follow() {
     const TrackingState& tracking = *open->host.tracking;
-    if (tracking.spying != 1 || tracking.target == open->followed) return;
-    open->followed = tracking.target;
-    if (!IsWindow(tracking.target)) return;
-    HTREEITEM item = open->tree.Reveal(tracking.target);
-    if (item) open->tree.SelectQuietly(item);
+    if (tracking.spying != 1) return;
+    if (tracking.target != open->followed) {
+        open->followed = tracking.target;
+        open->followTriesLeft = IsWindow(tracking.target) ? followTries : 0;
+    }
+    if (open->followTriesLeft <= 0) return;
+    --open->followTriesLeft;
+    HTREEITEM item = open->tree.Reveal(tracking.target, DesktopTree::Listing::Later);
+    if (!item) return;
+    open->tree.SelectQuietly(item);
+    open->followTriesLeft = 0;
 }
 
 // ---- The tree's own keys
+
+void ShowContextMenu(POINT at);
 
 LRESULT CALLBACK TreeKeysProc(HWND view, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                               DWORD_PTR) {
@@ -151,6 +172,15 @@ LRESULT CALLBACK TreeKeysProc(HWND view, UINT message, WPARAM wParam, LPARAM lPa
         case VK_DOWN: MoveAlong(Move::Next); return 0;
         case 'O': MoveAlong(Move::Owner); return 0;
         }
+    }
+    // The menu key and Shift+F10 open the line's context menu (Wine's tree view does not turn
+    // them into WM_CONTEXTMENU as Windows does); their releases go nowhere, so that it opens once.
+    bool shiftOnly = (GetKeyState(VK_SHIFT) & 0x8000) &&
+                     !((GetKeyState(VK_CONTROL) | GetKeyState(VK_MENU)) & 0x8000);
+    bool menuKey = (wParam == VK_APPS && !modified) || (wParam == VK_F10 && shiftOnly);
+    if (menuKey && open) {
+        if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) ShowContextMenu({-1, -1});
+        if (message != WM_CHAR && message != WM_SYSCHAR) return 0;
     }
     // The view's search by typed letters would jump among lines that all begin with a handle;
     // the find box finds windows instead.
@@ -281,6 +311,10 @@ void OnInitDialog(HWND dialog) {
     RememberLayout(dialog);
     Relabel();
     open->tree.Fill();
+    if (open->lister.Start(dialog, listsReadyMessage))
+        open->tree.ListElsewhere([](const std::vector<LevelKey>& levels, bool hiddenShown) {
+            open->lister.Ask(levels, hiddenShown);
+        });
     WatchEvents();
     open->keys = HookHandle(SetWindowsHookExW(WH_GETMESSAGE, DialogKeysProc, 0,
                                               GetCurrentThreadId()));
@@ -351,8 +385,16 @@ INT_PTR OnNotify(HWND dialog, NMHDR* header) {
     return 1;
 }
 
+// The lists the thread finished: the view is changed to match them, in one batch.
+void OnListsReady() {
+    if (!open->closing) open->tree.ApplyLists(open->lister.TakeFinished());
+}
+
 void OnDestroy() {
     open->closing = true;
+    // The thread ends first: nothing is posted to the window once it goes.
+    open->lister.Stop();
+    open->tree.ListElsewhere(nullptr);
     StopEvents();
     KillTimer(open->dialog, safetyNetTimer);
     KillTimer(open->dialog, followTimer);
@@ -370,6 +412,7 @@ INT_PTR CALLBACK TreeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
         ((MINMAXINFO*)lParam)->ptMinTrackSize = {open->minimumTrack.cx, open->minimumTrack.cy};
         return 0;
     case WM_TIMER: OnTimer(wParam); return 0;
+    case listsReadyMessage: OnListsReady(); return 0;
     case WM_COMMAND: OnCommand(wParam); return 0;
     case WM_NOTIFY: return OnNotify(dialog, (NMHDR*)lParam);
     case WM_CONTEXTMENU:

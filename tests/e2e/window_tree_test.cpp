@@ -10,9 +10,7 @@
 #include "tests/support/Mouse.h"
 #include "tests/support/PagesDriver.h"
 #include "tests/support/RemoteControls.h"
-#include "tests/support/RemoteMemory.h"
 #include "tests/support/ScreenPixels.h"
-#include "tests/support/SettingsKey.h"
 #include "tests/support/SettingsKey.h"
 #include "tests/support/TreeChecks.h"
 #include "tests/support/TreeDriver.h"
@@ -117,15 +115,9 @@ TEST_F(WindowTreeTest, ClickingALineMakesItsWindowTheTargetAndFramesIt) {
     ASSERT_TRUE(WaitFor([&] { return LineOf(view, main).item != 0; }));
     TreeLine line = LineOf(view, main);
     SendBoundedW(view, TVM_ENSUREVISIBLE, 0, (LPARAM)line.item);
-    ForeignMemory memory(view, sizeof(RECT));
-    RECT rect = {};
-    *(HTREEITEM*)&rect = line.item;
-    ASSERT_TRUE(memory.Write(&rect, sizeof rect));
-    ASSERT_EQ(TRUE, SendBoundedW(view, TVM_GETITEMRECT, TRUE, (LPARAM)memory.Address()));
-    ASSERT_TRUE(memory.Read(&rect, sizeof rect));
-    POINT at = {rect.left + 10, (rect.top + rect.bottom) / 2};
-    ClientToScreen(view, &at);
-    ClickAtSteadily(at.x, at.y);
+    RECT rect = LineScreenRect(view, line.item);
+    ASSERT_FALSE(IsRectEmpty(&rect));
+    ClickAtSteadily(rect.left + 10, (rect.top + rect.bottom) / 2);
     EXPECT_TRUE(WaitFor([&] { return ShowsWindow(tvix, main) && tvix.Text(IDC_HOOK) == "&Hook"; }));
     // The frame is drawn on the window, a top-level window of another process.
     RECT r = WindowRect(main);
@@ -164,6 +156,94 @@ TEST_F(WindowTreeTest, AHungThreadStopsNeitherTheTreeNorTvix) {
     EXPECT_TRUE(Answers(tvix.Dialog(), 1000));
     EXPECT_TRUE(Answers(tree, 1000));
     EXPECT_FALSE(Answers(hanging, 50)) << "the thread woke before the tree was seen to go on";
+}
+
+// The context menu's Owner, opened with the mouse and with the keyboard, from the owned pop-up's
+// line: its owner's line is chosen and the owner becomes the target.
+TEST_F(WindowTreeTest, OwnerFromTheContextMenuChoosesTheOwnersLine) {
+    HWND owned = fixture.Window(Owned), main = fixture.Window(Main);
+    ASSERT_EQ(main, GetWindow(owned, GW_OWNER));
+    struct Case {
+        const char* how;
+        std::vector<WORD> keys; // none: the mouse
+    };
+    const Case cases[] = {{"a right click on the line", {}},
+                          {"Shift+F10 in the tree", {VK_SHIFT, VK_F10}},
+                          {"the menu key in the tree", {VK_APPS}}};
+    for (const Case& c : cases) {
+        FindInTree(tree, HandleText(owned));
+        ASSERT_TRUE(Targeted(tvix, view, owned)) << c.how;
+        if (c.keys.empty()) {
+            HTREEITEM item = LineOf(view, owned).item;
+            SendBoundedW(view, TVM_ENSUREVISIBLE, 0, (LPARAM)item);
+            RECT rect = LineScreenRect(view, item);
+            ASSERT_FALSE(IsRectEmpty(&rect)) << c.how;
+            RightClickAtSteadily(rect.left + 10, (rect.top + rect.bottom) / 2);
+        } else {
+            ASSERT_TRUE(FocusTreeView(tree)) << c.how;
+            PressKeys(c.keys);
+        }
+        HWND menu = 0;
+        ASSERT_TRUE(WaitFor([&] {
+            menu = FindWindowW(L"#32768", 0);
+            return menu && IsWindowVisible(menu);
+        })) << c.how << ": no menu";
+        PressKey('O'); // its mnemonic
+        EXPECT_TRUE(Targeted(tvix, view, main)) << c.how;
+        EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(menu); })) << c.how;
+    }
+}
+
+// Enter on the line the tree selected while following the target makes that window the target:
+// tracking freezes on it.
+TEST(WindowTreeEnter, EnterOnTheSelectedLineMakesItsWindowTheTarget) {
+    const DWORD ctrlShiftF8 = MAKEWORD(VK_F8, HOTKEYF_CONTROL | HOTKEYF_SHIFT);
+    Fixture fixture;
+    ASSERT_TRUE(fixture.Start("tree"));
+    Tvix tvix;
+    ASSERT_TRUE(tvix.StartEnglish({Dword("StartHookHotKey", ctrlShiftF8)}));
+    HWND tree = OpenTreeWindow(tvix);
+    ASSERT_TRUE(tree);
+    HWND view = GetDlgItem(tree, IDC_TREE_VIEW), owned = fixture.Window(Owned);
+    // Frozen on another window while the keyboard goes to the tree.
+    FindInTree(tree, texts[Hidden]);
+    ASSERT_TRUE(Targeted(tvix, view, fixture.Window(Hidden)));
+    ASSERT_TRUE(FocusTreeView(tree));
+    // Spying again by the hot key, which leaves the keyboard in the tree: the selection follows
+    // the window under the cursor, which is not chosen.
+    PressKeys({VK_CONTROL, VK_SHIFT, VK_F8});
+    ASSERT_TRUE(WaitFor([&] { return tvix.Text(IDC_HOOK) == "&Unhook"; }));
+    ASSERT_TRUE(SpyOn(tvix, owned));
+    ASSERT_TRUE(WaitFor([&] { return SelectedTreeWindow(view) == owned; }));
+    ASSERT_EQ(view, FocusOf(view));
+    EXPECT_EQ("&Unhook", tvix.Text(IDC_HOOK));
+
+    PressKey(VK_RETURN);
+    EXPECT_TRUE(Targeted(tvix, view, owned));
+    // Frozen: the cursor on another window leaves the target where Enter put it.
+    ASSERT_TRUE(MoveCursorTo(fixture.Window(Hanging)));
+    PumpMessages(500);
+    EXPECT_TRUE(ShowsWindow(tvix, owned));
+    EXPECT_TRUE(IsWindow(tree)) << "Enter closed the window";
+    EXPECT_TRUE(tvix.Close());
+}
+
+// A window whose thread hangs says so on its line, and stops saying so once it answers again.
+TEST_F(WindowTreeTest, TheLineOfAWindowWhoseThreadHangsSaysItIsNotResponding) {
+    HWND hanging = fixture.Window(Hanging);
+    const std::wstring answering = Wide(HandleText(hanging) + " \"" + texts[Hanging] + "\" " +
+                                        classes[Hanging] + " tvix_fixture.exe");
+    const std::wstring hung = answering + L" (not responding)";
+    ASSERT_TRUE(WaitFor([&] { return LineOf(view, hanging).text == answering; }));
+    ASSERT_TRUE(fixture.Command(HangThread, 9000));
+    ASSERT_TRUE(WaitFor([&] { return !Answers(hanging, 50); }));
+    // The system calls a thread hung once it has not taken its messages for a few seconds.
+    EXPECT_TRUE(WaitFor([&] { return LineOf(view, hanging).text == hung; }, 9000))
+        << "the line reads " << std::string(LineOf(view, hanging).text.begin(),
+                                            LineOf(view, hanging).text.end());
+    ASSERT_TRUE(WaitFor([&] { return Answers(hanging, 50); }, 15000));
+    EXPECT_TRUE(WaitFor([&] { return LineOf(view, hanging).text == answering; }));
+    EXPECT_TRUE(Answers(tvix.Dialog(), 1000));
 }
 
 TEST_F(WindowTreeTest, EscClosesTheWindowAndTheButtonOpensItAgain) {

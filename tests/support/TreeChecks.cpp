@@ -27,14 +27,6 @@ std::string Describe(const char* what, HWND expected, HWND got) {
     return text;
 }
 
-// The window's line selected and the pages showing it, with tracking frozen.
-bool Targeted(const Tvix& tvix, HWND view, HWND window) {
-    return WaitFor([&] {
-        return SelectedTreeWindow(view) == window && ShowsWindow(tvix, window) &&
-               tvix.Text(IDC_HOOK) == "&Hook";
-    });
-}
-
 std::string Lower(std::string text) {
     for (char& c : text)
         if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
@@ -47,19 +39,14 @@ void Unfreeze(const Tvix& tvix) {
         PressUntil(tvix.Control(IDC_HOOK), [&] { return tvix.Text(IDC_HOOK) == "&Unhook"; });
 }
 
-// Keys go to the tree: Tab from the find box to the check box, then to the tree.
-bool FocusTree(HWND treeWindow) {
-    HWND view = GetDlgItem(treeWindow, IDC_TREE_VIEW);
-    if (FocusOf(view) == view) return true;
-    ClickToFocus(GetDlgItem(treeWindow, IDC_TREE_FIND));
-    PressKey(VK_TAB);
-    if (!WaitFor([&] { return FocusOf(view) == GetDlgItem(treeWindow, IDC_TREE_HIDE_HIDDEN); }))
-        return false;
-    PressKey(VK_TAB);
-    return WaitFor([&] { return FocusOf(view) == view; });
-}
-
 } // namespace
+
+bool Targeted(const Tvix& tvix, HWND view, HWND window) {
+    return WaitFor([&] {
+        return SelectedTreeWindow(view) == window && ShowsWindow(tvix, window) &&
+               tvix.Text(IDC_HOOK) == "&Hook";
+    });
+}
 
 std::string FindEveryWindowAndTargetIt(const Tvix& tvix, HWND treeWindow, const Fixture& fixture) {
     HWND view = GetDlgItem(treeWindow, IDC_TREE_VIEW);
@@ -123,7 +110,7 @@ std::string MoveAlongTheHierarchy(const Tvix& tvix, HWND treeWindow, const Fixtu
             failures += std::string(c.what) + ": the start was not chosen\n";
             continue;
         }
-        if (!FocusTree(treeWindow)) {
+        if (!FocusTreeView(treeWindow)) {
             failures += std::string(c.what) + ": Tab did not reach the tree\n";
             continue;
         }
@@ -133,7 +120,7 @@ std::string MoveAlongTheHierarchy(const Tvix& tvix, HWND treeWindow, const Fixtu
     }
     // A child has no owner: the target stays and the window says why.
     FindInTree(treeWindow, texts[Middle]);
-    if (Targeted(tvix, view, middle) && FocusTree(treeWindow)) {
+    if (Targeted(tvix, view, middle) && FocusTreeView(treeWindow)) {
         PressKey('O');
         if (!WaitFor([&] {
                 return WindowText(GetDlgItem(treeWindow, IDC_TREE_STATUS)) ==

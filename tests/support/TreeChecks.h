@@ -10,6 +10,9 @@
 
 namespace tvixtest {
 
+// Waits until the window's line is selected and the pages show it, with tracking frozen.
+bool Targeted(const Tvix& tvix, HWND view, HWND window);
+
 // The unreachable windows (hidden, zero-sized, message-only, nested, owned pop-up) found by their
 // handle in three notations, a part of their text and their class, each becoming the selected line
 // and Tvix's target, frozen; a query that matches nothing says so.

@@ -103,16 +103,22 @@ HWND TreeWindowWithText(HWND view, const std::wstring& part) {
     return 0;
 }
 
-std::vector<COLORREF> LineColours(HWND view, HTREEITEM item) {
-    std::vector<COLORREF> colours;
+RECT LineScreenRect(HWND view, HTREEITEM item) {
     ForeignMemory memory(view, sizeof(RECT));
     RECT rect = {};
     *(HTREEITEM*)&rect = item;
     if (!memory.Write(&rect, sizeof rect) ||
         SendBoundedW(view, TVM_GETITEMRECT, TRUE, (LPARAM)memory.Address()) != TRUE ||
         !memory.Read(&rect, sizeof rect))
-        return colours;
+        return RECT{};
     MapWindowPoints(view, 0, (POINT*)&rect, 2);
+    return rect;
+}
+
+std::vector<COLORREF> LineColours(HWND view, HTREEITEM item) {
+    std::vector<COLORREF> colours;
+    RECT rect = LineScreenRect(view, item);
+    if (IsRectEmpty(&rect)) return colours;
     std::vector<POINT> points;
     for (int y = rect.top; y < rect.bottom; ++y)
         for (int x = rect.left; x < rect.right; ++x)
@@ -121,6 +127,17 @@ std::vector<COLORREF> LineColours(HWND view, HTREEITEM item) {
         if (std::find(colours.begin(), colours.end(), colour) == colours.end())
             colours.push_back(colour);
     return colours;
+}
+
+bool FocusTreeView(HWND treeWindow) {
+    HWND view = GetDlgItem(treeWindow, IDC_TREE_VIEW);
+    if (FocusOf(view) == view) return true;
+    ClickToFocus(GetDlgItem(treeWindow, IDC_TREE_FIND));
+    PressKey(VK_TAB);
+    if (!WaitFor([&] { return FocusOf(view) == GetDlgItem(treeWindow, IDC_TREE_HIDE_HIDDEN); }))
+        return false;
+    PressKey(VK_TAB);
+    return WaitFor([&] { return FocusOf(view) == view; });
 }
 
 void FindInTree(HWND treeWindow, const std::string& text) {

@@ -34,8 +34,14 @@ HWND SelectedTreeWindow(HWND view);
 // The first line that is a window of the process with the text in its line, or 0.
 HWND TreeWindowWithText(HWND view, const std::wstring& part);
 
+// Where the line's text is on the screen now (empty when the view has no such line in sight).
+RECT LineScreenRect(HWND view, HTREEITEM item);
 // The colours the line's text is drawn in on the screen now (the view must be in sight).
 std::vector<COLORREF> LineColours(HWND view, HTREEITEM item);
+
+// Gives the tree the keyboard as a user does: Tab from the find box to the check box, then to
+// the tree; true when it has it.
+bool FocusTreeView(HWND treeWindow);
 
 // Types the text into the find box (set whole, as a paste would) and presses Enter there.
 void FindInTree(HWND treeWindow, const std::string& text);

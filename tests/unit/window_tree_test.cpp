@@ -1,9 +1,11 @@
 // The window tree's parts on real windows of the test's own: the levels and moves as Win32 names
 // them, the find box's query, the search of the desktop, and the tree view's lines kept true by
 // the comparison as windows come, go, move, change and hide.
+#include "tests/support/Waiting.h"
 #include "tests/support/WindowQueries.h"
 #include "tree/DesktopTree.h"
 #include "tree/DesktopWindows.h"
+#include "tree/LevelLister.h"
 #include "tree/WindowSearch.h"
 #include <gtest/gtest.h>
 #include <commctrl.h>
@@ -254,6 +256,126 @@ TEST(DesktopTree, ChildrenAreReadWhenRevealedAndFollowTheirLevel) {
     EXPECT_TRUE(host.tree.IsMessageOnlyNode(TreeView_GetParent(host.View(), messageItem)));
     EXPECT_EQ(0, host.tree.Reveal(VanishedWindow()));
     DestroyWindow(message);
+    DestroyWindow(top);
+}
+
+TEST(DesktopTree, ListsReadElsewhereAreShownUnlessOneBegunLaterIsShown) {
+    HWND top = Top("tree lists");
+    HWND a = Child(top, "a");
+    TreeHost host;
+    host.tree.Fill();
+    ASSERT_TRUE(host.tree.Reveal(a));
+    HTREEITEM topItem = host.tree.ItemOf(top);
+    std::vector<LevelKey> asked;
+    host.tree.ListElsewhere([&](const std::vector<LevelKey>& levels, bool) { asked = levels; });
+    HWND b = Child(top, "b");
+    host.tree.MarkWindow(b);
+    host.tree.UpdateMarked();
+    EXPECT_EQ(std::vector<LevelKey>{top}, asked) << "the update's level is handed on";
+    EXPECT_EQ(std::vector<HWND>{a}, host.Lines(topItem)) << "and not listed where it is shown";
+
+    LevelList older = ListLevel(top, true);
+    DestroyWindow(b);
+    HWND hidden = CreateWindowExA(0, "TvixTreeUnit", "hidden", WS_CHILD, 0, 0, 10, 10, top, 0, 0, 0);
+    LevelList newer = ListLevel(top, true);
+    EXPECT_LT(older.sequence, newer.sequence);
+    host.tree.ApplyLists({newer});
+    EXPECT_EQ((std::vector<HWND>{a, hidden}), host.Lines(topItem));
+
+    // Dropped: a list begun before the one shown, one for the other setting of hidden windows,
+    // one cut short.
+    volatile LONG stop = 1;
+    LevelList cut = ListLevel(top, true, &stop);
+    EXPECT_FALSE(cut.complete);
+    const LevelList dropped[] = {older, ListLevel(top, false), cut};
+    for (const LevelList& list : dropped) {
+        host.tree.ApplyLists({list});
+        EXPECT_EQ((std::vector<HWND>{a, hidden}), host.Lines(topItem)) << list.sequence;
+    }
+    // A list of a level no longer in the tree changes nothing.
+    LevelList ofA = ListLevel(a, true);
+    host.tree.ApplyLists({ofA});
+    DestroyWindow(hidden);
+    host.tree.ApplyLists({ListLevel(top, true)});
+    EXPECT_EQ(std::vector<HWND>{a}, host.Lines(topItem));
+
+    // Revealed later: a window just made waits for its level's list instead of listing it.
+    HWND fresh = Top("tree fresh");
+    asked.clear();
+    EXPECT_EQ(0, host.tree.Reveal(fresh, DesktopTree::Listing::Later));
+    EXPECT_EQ(std::vector<LevelKey>{desktopLevel}, asked);
+    host.tree.ApplyLists({ListLevel(desktopLevel, true)});
+    HTREEITEM freshItem = host.tree.Reveal(fresh, DesktopTree::Listing::Later);
+    ASSERT_TRUE(freshItem);
+    EXPECT_EQ(fresh, host.tree.WindowOf(freshItem));
+    DestroyWindow(fresh);
+    DestroyWindow(top);
+}
+
+// A window of the test's own that counts the lister's messages.
+struct ListerTold {
+    static constexpr UINT message = WM_APP + 7;
+    static LRESULT CALLBACK Proc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+        if (msg == message) {
+            ++count;
+            if (wParam || lParam) ++carried;
+            return 0;
+        }
+        return DefWindowProcW(window, msg, wParam, lParam);
+    }
+    static int count, carried;
+};
+int ListerTold::count = 0;
+int ListerTold::carried = 0;
+
+TEST(LevelLister, ListsOnItsThreadAndTellsWithAnEmptyMessageUntilStopped) {
+    HWND top = Top("lister");
+    HWND a = Child(top, "a"), b = Child(top, "b");
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = ListerTold::Proc;
+    wc.lpszClassName = L"TvixListerTold";
+    RegisterClassW(&wc);
+    HWND told = CreateWindowExW(0, L"TvixListerTold", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, 0, 0, 0);
+    LevelLister lister;
+    ASSERT_TRUE(lister.Start(told, ListerTold::message));
+    lister.Ask({top, desktopLevel}, true);
+    std::vector<LevelList> lists;
+    ASSERT_TRUE(WaitFor([&] {
+        std::vector<LevelList> taken = lister.TakeFinished();
+        lists.insert(lists.end(), taken.begin(), taken.end());
+        return lists.size() >= 2;
+    }));
+    ASSERT_EQ(2u, lists.size());
+    EXPECT_GE(ListerTold::count, 1);
+    EXPECT_EQ(0, ListerTold::carried);
+    const LevelList& children = lists[0].level == top ? lists[0] : lists[1];
+    const LevelList& desktop = lists[0].level == top ? lists[1] : lists[0];
+    EXPECT_EQ((std::vector<HWND>{a, b}), children.windows);
+    EXPECT_TRUE(children.complete);
+    EXPECT_EQ(desktopLevel, desktop.level);
+    EXPECT_NE(desktop.windows.end(), std::find(desktop.windows.begin(), desktop.windows.end(), top));
+    EXPECT_LT(children.sequence, desktop.sequence) << "read in the order asked";
+
+    // Hidden windows left out when they are not shown.
+    ShowWindow(b, SW_HIDE);
+    lister.Ask({top}, false);
+    lists.clear();
+    ASSERT_TRUE(WaitFor([&] {
+        lists = lister.TakeFinished();
+        return !lists.empty();
+    }));
+    EXPECT_EQ(std::vector<HWND>{a}, lists[0].windows);
+    EXPECT_FALSE(lists[0].hiddenShown);
+
+    // Stopped, it tells nothing more.
+    lister.Stop();
+    PumpMessages(50);
+    int before = ListerTold::count;
+    lister.Ask({top}, true);
+    PumpMessages(300);
+    EXPECT_EQ(before, ListerTold::count);
+    EXPECT_TRUE(lister.TakeFinished().empty());
+    DestroyWindow(told);
     DestroyWindow(top);
 }
 
