@@ -171,7 +171,7 @@ TEST_F(WindowTreeTest, OwnerFromTheContextMenuChoosesTheOwnersLine) {
                           {"Shift+F10 in the tree", {VK_SHIFT, VK_F10}},
                           {"the menu key in the tree", {VK_APPS}}};
     for (const Case& c : cases) {
-        FindInTree(tree, HandleText(owned));
+        ASSERT_TRUE(FindInTree(tree, HandleText(owned))) << c.how << ": the find box took no focus";
         ASSERT_TRUE(Targeted(tvix, view, owned)) << c.how;
         if (c.keys.empty()) {
             HTREEITEM item = LineOf(view, owned).item;
@@ -188,9 +188,13 @@ TEST_F(WindowTreeTest, OwnerFromTheContextMenuChoosesTheOwnersLine) {
             menu = FindWindowW(L"#32768", 0);
             return menu && IsWindowVisible(menu);
         })) << c.how << ": no menu";
+        // The mnemonic goes to the menu's loop once it runs.
+        ASSERT_TRUE(WaitFor([&] { return InMenuMode(tree); })) << c.how << ": no menu loop";
         PressKey('O'); // its mnemonic
         EXPECT_TRUE(Targeted(tvix, view, main)) << c.how;
         EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(menu); })) << c.how;
+        // The next case's click comes once the menu's loop has ended.
+        EXPECT_TRUE(WaitFor([&] { return !InMenuMode(tree); })) << c.how;
     }
 }
 

@@ -140,12 +140,18 @@ bool FocusTreeView(HWND treeWindow) {
     return WaitFor([&] { return FocusOf(view) == view; });
 }
 
-void FindInTree(HWND treeWindow, const std::string& text) {
+bool FindInTree(HWND treeWindow, const std::string& text) {
     HWND box = GetDlgItem(treeWindow, IDC_TREE_FIND);
     std::wstring wide(text.begin(), text.end());
     SendBoundedW(box, WM_SETTEXT, 0, (LPARAM)wide.c_str());
-    ClickToFocus(box);
+    // Enter elsewhere (on the tree's line) would choose another window. Under Wine a click soon
+    // after a menu closed by a key can be lost, leaving the focus where it was: click again.
+    bool focused = false;
+    for (int click = 0; click < 3 && !focused; ++click)
+        focused = ClickToFocus(box);
+    if (!focused) return false;
     PressKey(VK_RETURN);
+    return true;
 }
 
 } // namespace tvixtest

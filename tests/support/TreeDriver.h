@@ -43,7 +43,8 @@ std::vector<COLORREF> LineColours(HWND view, HTREEITEM item);
 // the tree; true when it has it.
 bool FocusTreeView(HWND treeWindow);
 
-// Types the text into the find box (set whole, as a paste would) and presses Enter there.
-void FindInTree(HWND treeWindow, const std::string& text);
+// Types the text into the find box (set whole, as a paste would) and presses Enter there; false
+// when the box never took the focus (Enter is then not pressed).
+bool FindInTree(HWND treeWindow, const std::string& text);
 
 } // namespace tvixtest

@@ -137,6 +137,11 @@ HWND FocusOf(HWND window) {
     return GuiThreadInfo(window).hwndFocus;
 }
 
+bool InMenuMode(HWND window) {
+    return (GuiThreadInfo(window).flags &
+            (GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE)) != 0;
+}
+
 void RegisterPlainTestClass(const char* name) {
     WNDCLASSA wc = {};
     wc.lpfnWndProc = DefWindowProcA;

@@ -33,6 +33,8 @@ int ScreenDpi();
 GUITHREADINFO GuiThreadInfo(HWND window);
 // The window that has the keyboard focus in the window's thread, or 0.
 HWND FocusOf(HWND window);
+// Whether the window's thread is in a menu's loop (a pop-up menu, or the menu mode F10 enters).
+bool InMenuMode(HWND window);
 
 // Registers a class of this program with the default procedure and a white background.
 void RegisterPlainTestClass(const char* name);
