@@ -1,6 +1,7 @@
 // The frame's bounds, width and region, from the compositor, the window manager and the monitor.
 #include "FramePlace.h"
 #include "win32/DpiAwareness.h"
+#include "win32/SystemCalls.h"
 
 namespace {
 
@@ -11,22 +12,6 @@ constexpr DWORD cloakedAttribute = 14;
 
 using DwmGetWindowAttributeCall = HRESULT(WINAPI*)(HWND, DWORD, void*, DWORD);
 using GetDpiForMonitorCall = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
-
-// A library of the system folder, loaded once and kept; none is looked for elsewhere.
-HMODULE SystemLibrary(const wchar_t* name) {
-    wchar_t path[MAX_PATH];
-    UINT length = GetSystemDirectoryW(path, MAX_PATH);
-    if (!length || length + 1 + lstrlenW(name) >= MAX_PATH) return 0;
-    path[length] = L'\\';
-    lstrcpyW(path + length + 1, name);
-    return LoadLibraryW(path);
-}
-
-// A call of a system library, found when first asked and kept; 0 where the system lacks it.
-template <typename Call> Call SystemCall(const wchar_t* library, const char* name) {
-    HMODULE module = SystemLibrary(library);
-    return module ? (Call)(void*)GetProcAddress(module, name) : Call();
-}
 
 // dwmapi is not there on every system and is loaded only when first asked; from Windows 8.1 on
 // each monitor has a DPI of its own.

@@ -21,12 +21,6 @@ BOOL CALLBACK CountUntilFound(HWND window, LPARAM lParam) {
 
 } // namespace
 
-std::wstring ClassNameOf(HWND window) {
-    wchar_t name[256] = L"";
-    if (!window || !GetClassNameW(window, name, 256)) return L"";
-    return name;
-}
-
 HWND TopLevelOf(HWND window) {
     return window ? GetAncestor(window, GA_ROOT) : 0;
 }
@@ -53,8 +47,3 @@ std::wstring ClassPath(HWND window) {
     return path;
 }
 
-std::wstring StoredWindowText(HWND window) {
-    wchar_t text[512] = L"";
-    if (window) InternalGetWindowText(window, text, 512);
-    return text;
-}

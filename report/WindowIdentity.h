@@ -3,10 +3,9 @@
 #pragma once
 
 #include <windows.h>
+#include "win32/WindowNames.h"
 #include <string>
 
-// The window's class name ("" for no window).
-std::wstring ClassNameOf(HWND window);
 // The window's place among the windows of its class inside its top-level window, counted from 1
 // in enumeration order: the top-level window first, then its descendants as EnumChildWindows
 // visits them (each window before its children). 0 when the window is gone.
@@ -15,5 +14,3 @@ int ClassInstance(HWND window);
 std::wstring ClassPath(HWND window);
 // The top-level window a window lies in (itself for a top-level window).
 HWND TopLevelOf(HWND window);
-// The window's text as Windows keeps it, without asking the window's thread.
-std::wstring StoredWindowText(HWND window);

@@ -1,5 +1,7 @@
 // The tree view's lines and the comparisons that keep them true to the desktop.
 #include "DesktopTree.h"
+#include "settings/LanguageTables.h"
+#include "win32/WindowNames.h"
 #include <vector>
 
 void DesktopTree::Attach(HWND treeView, ProgramNameOf programName) {
@@ -41,9 +43,7 @@ void DesktopTree::SetHiddenShown(bool shown) {
 }
 
 void DesktopTree::SetNumberFormat(const char* format) {
-    std::wstring wide;
-    for (const char* c = format; *c; ++c)
-        wide += (wchar_t)(unsigned char)*c;
+    std::wstring wide = WideText(format);
     if (wide == numberFormat_) return;
     numberFormat_ = wide;
     if (view_) InvalidateRect(view_, 0, TRUE);
@@ -269,9 +269,12 @@ bool DesktopTree::Reread(HWND window, Line& line) {
 
 void DesktopTree::ReadFacts(HWND window, Line& line) {
     line.readAt = GetTickCount();
-    line.text = KeptWindowText(window);
-    line.className = ClassOfWindow(window);
-    line.process = ProcessOfWindow(window);
+    line.text = StoredWindowText(window);
+    // A window keeps its class and process for life.
+    if (!line.factsRead) {
+        line.className = ClassNameOf(window);
+        line.process = ProcessOfWindow(window);
+    }
     line.visible = IsWindowVisible(window) != 0;
     line.hung = IsHungAppWindow(window) != 0;
     line.hasChildren = GetWindow(window, GW_CHILD) != 0;
@@ -426,6 +429,8 @@ void DesktopTree::UpdateMarked() {
 }
 
 void DesktopTree::UpdateAll() {
+    // A process identifier may have been given to a new program since a name was kept for it.
+    programs_.clear();
     RedrawDue();
     markedLevels_.clear();
     markedLines_.clear();

@@ -109,18 +109,6 @@ HWND WindowAfterMove(HWND window, Move move) {
     return 0;
 }
 
-std::wstring KeptWindowText(HWND window) {
-    wchar_t text[256];
-    int length = InternalGetWindowText(window, text, 256);
-    return std::wstring(text, length > 0 ? length : 0);
-}
-
-std::wstring ClassOfWindow(HWND window) {
-    wchar_t name[256];
-    int length = GetClassNameW(window, name, 256);
-    return std::wstring(name, length > 0 ? length : 0);
-}
-
 DWORD ProcessOfWindow(HWND window) {
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);

@@ -41,8 +41,4 @@ std::vector<LevelKey> LevelsAbove(HWND window);
 enum class Move { Parent, FirstChild, Next, Previous, Owner };
 HWND WindowAfterMove(HWND window, Move move);
 
-// The window's text as the system keeps it (InternalGetWindowText: never sent, so a window whose
-// thread hangs cannot hold Tvix), at most 255 characters.
-std::wstring KeptWindowText(HWND window);
-std::wstring ClassOfWindow(HWND window);
 DWORD ProcessOfWindow(HWND window);

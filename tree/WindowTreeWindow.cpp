@@ -10,6 +10,7 @@
 #include "settings/StoreErrorBox.h"
 #include "settings/WindowPlaces.h"
 #include "win32/Handles.h"
+#include "win32/WindowNames.h"
 #include "win32/ProcessFacts.h"
 #include <commctrl.h>
 #include <string>
@@ -40,7 +41,7 @@ struct TreeWindow {
     // Reads the levels for the updates, so that listing thousands of windows does not keep
     // Tvix from answering; the window's thread only compares and changes the view.
     LevelLister lister;
-    HWINEVENTHOOK events[2] = {};
+    WinEventHook events[2];
     HookHandle keys;
     bool eventsDue = false;
     bool closing = false;
@@ -114,7 +115,7 @@ void MoveAlong(Move move) {
 }
 
 WindowFacts FactsOf(HWND window) {
-    return WindowFacts{KeptWindowText(window), ClassOfWindow(window),
+    return WindowFacts{StoredWindowText(window), ClassNameOf(window),
                        open->tree.ProgramName(ProcessOfWindow(window))};
 }
 
@@ -214,17 +215,15 @@ void CALLBACK OnWindowEvent(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG
 
 void WatchEvents() {
     const DWORD flags = WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS;
-    open->events[0] = SetWinEventHook(EVENT_OBJECT_CREATE, EVENT_OBJECT_REORDER, 0,
-                                      OnWindowEvent, 0, 0, flags);
-    open->events[1] = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_PARENTCHANGE, 0,
-                                      OnWindowEvent, 0, 0, flags);
+    open->events[0].reset(SetWinEventHook(EVENT_OBJECT_CREATE, EVENT_OBJECT_REORDER, 0,
+                                          OnWindowEvent, 0, 0, flags));
+    open->events[1].reset(SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_PARENTCHANGE, 0,
+                                          OnWindowEvent, 0, 0, flags));
 }
 
 void StopEvents() {
-    for (HWINEVENTHOOK& hook : open->events) {
-        if (hook) UnhookWinEvent(hook);
-        hook = 0;
-    }
+    for (WinEventHook& hook : open->events)
+        hook.reset();
 }
 
 // ---- Place
@@ -281,12 +280,13 @@ void ShowContextMenu(POINT at) {
         ClientToScreen(open->view, &at);
     }
     if (!SelectedWindow()) return;
-    HMENU menu = CreatePopupMenu();
-    AppendMenuW(menu, MF_STRING, IDM_TREE_PARENT, Text(TreeText::MenuParent).c_str());
-    AppendMenuW(menu, MF_STRING, IDM_TREE_FIRST_CHILD, Text(TreeText::MenuFirstChild).c_str());
-    AppendMenuW(menu, MF_STRING, IDM_TREE_OWNER, Text(TreeText::MenuOwner).c_str());
-    TrackPopupMenu(menu, TPM_RIGHTBUTTON, at.x, at.y, 0, open->dialog, 0);
-    DestroyMenu(menu);
+    MenuHandle menu(CreatePopupMenu());
+    if (!menu) return;
+    AppendMenuW(menu.get(), MF_STRING, IDM_TREE_PARENT, Text(TreeText::MenuParent).c_str());
+    AppendMenuW(menu.get(), MF_STRING, IDM_TREE_FIRST_CHILD,
+                Text(TreeText::MenuFirstChild).c_str());
+    AppendMenuW(menu.get(), MF_STRING, IDM_TREE_OWNER, Text(TreeText::MenuOwner).c_str());
+    TrackPopupMenu(menu.get(), TPM_RIGHTBUTTON, at.x, at.y, 0, open->dialog, 0);
 }
 
 // A right click chooses the line under the cursor first, as a left click would.

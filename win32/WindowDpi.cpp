@@ -1,5 +1,6 @@
 // Reads a window's DPI facts through user32's and shcore's calls where this Windows has them.
 #include "WindowDpi.h"
+#include "SystemCalls.h"
 
 namespace {
 
@@ -15,17 +16,9 @@ struct DpiCalls {
 const DpiCalls& Calls() {
     static const DpiCalls calls = [] {
         HMODULE user32 = GetModuleHandleA("user32.dll");
-        // shcore comes with Windows 8.1; only the system's own copy is loaded, by its full path.
-        char path[MAX_PATH + 16] = "";
-        UINT length = GetSystemDirectoryA(path, MAX_PATH);
-        HMODULE shcore = 0;
-        if (length && length < MAX_PATH) {
-            lstrcatA(path, "\\shcore.dll");
-            shcore = LoadLibraryA(path);
-        }
+        // shcore comes with Windows 8.1.
         return DpiCalls{(DpiForWindow)(void*)GetProcAddress(user32, "GetDpiForWindow"),
-                        shcore ? (DpiForMonitor)(void*)GetProcAddress(shcore, "GetDpiForMonitor")
-                               : 0};
+                        SystemCall<DpiForMonitor>(L"shcore.dll", "GetDpiForMonitor")};
     }();
     return calls;
 }

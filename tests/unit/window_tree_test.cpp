@@ -7,6 +7,7 @@
 #include "tree/DesktopWindows.h"
 #include "tree/LevelLister.h"
 #include "tree/WindowSearch.h"
+#include "win32/WindowNames.h"
 #include <gtest/gtest.h>
 #include <commctrl.h>
 #include <algorithm>
@@ -76,8 +77,8 @@ TEST(DesktopWindows, TextsAreReadWithoutSendingAMessage) {
         if (m == WM_GETTEXT) return (LRESULT)0;
         return DefWindowProcW(w, m, wp, lp);
     });
-    EXPECT_EQ(L"kept text", KeptWindowText(top));
-    EXPECT_EQ(L"TvixTreeUnit", ClassOfWindow(top));
+    EXPECT_EQ(L"kept text", StoredWindowText(top));
+    EXPECT_EQ(L"TvixTreeUnit", ClassNameOf(top));
     EXPECT_EQ(GetCurrentProcessId(), ProcessOfWindow(top));
     DestroyWindow(top);
 }
@@ -115,7 +116,7 @@ TEST(WindowSearch, TheQueryIsAHandleInEitherNotationOrAPart) {
 TEST(WindowSearch, FindsByHandleFirstThenTheNextWhoseFactsMatchGoingRound) {
     HWND one = Top("Search alpha one"), two = Top("Search alpha two");
     HWND hidden = Top("Search alpha hidden", false);
-    auto facts = [](HWND w) { return WindowFacts{KeptWindowText(w), ClassOfWindow(w), L""}; };
+    auto facts = [](HWND w) { return WindowFacts{StoredWindowText(w), ClassNameOf(w), L""}; };
     WindowQuery alpha = ParseWindowQuery(L"ALPHA");
     // In tree order: the newer top-level window stands above.
     HWND first = FindNextWindow(alpha, 0, false, 0, facts);
