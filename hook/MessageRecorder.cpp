@@ -222,13 +222,27 @@ bool Control(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return false;
 }
 
+// What each slot's mark held when a hook call began. A message sent to this thread while the
+// chain runs (another hook's cross-thread send) marks and passes its own; the outer one's mark
+// must be back when the chain returns to a later copy of the recorder.
+struct Marks {
+    const void* held[maxLogs];
+    bool any;
+    Marks() : any(liveLogs != 0) {
+        if (any)
+            for (int i = 0; i < maxLogs; ++i)
+                held[i] = logs[i].passing;
+    }
+};
+
 // Once the message has passed the rest of the chain, the next one may come at the same address.
-LRESULT PassOn(int code, WPARAM wParam, LPARAM lParam) {
+LRESULT PassOn(const Marks& before, int code, WPARAM wParam, LPARAM lParam) {
     LRESULT result = CallNextHookEx(0, code, wParam, lParam);
-    if (liveLogs) {
+    if (before.any || liveLogs) {
         DWORD thread = GetCurrentThreadId();
-        for (LogSlot& log : logs)
-            if (IsOwn(log, thread) && log.passing == (const void*)lParam) log.passing = 0;
+        for (int i = 0; i < maxLogs; ++i)
+            if (IsOwn(logs[i], thread) && logs[i].passing == (const void*)lParam)
+                logs[i].passing = before.any ? before.held[i] : 0;
     }
     return result;
 }
@@ -253,21 +267,23 @@ void ReleaseAllLogs() {
 }
 
 extern "C" LRESULT CALLBACK RecordSentProc(int code, WPARAM wParam, LPARAM lParam) {
+    const Marks before;
     if (code >= 0) {
         const CWPRETSTRUCT* call = (const CWPRETSTRUCT*)lParam;
         if (!Control(call->hwnd, call->message, call->wParam, call->lParam) && liveLogs)
             RecordAll(call, LogSent, call->hwnd, call->message, call->wParam, call->lParam,
                       call->lResult);
     }
-    return PassOn(code, wParam, lParam);
+    return PassOn(before, code, wParam, lParam);
 }
 
 extern "C" LRESULT CALLBACK RecordPostedProc(int code, WPARAM wParam, LPARAM lParam) {
+    const Marks before;
     // A message only peeked at is recorded when it is taken.
     if (code >= 0 && wParam == PM_REMOVE) {
         const MSG* msg = (const MSG*)lParam;
         if (!Control(msg->hwnd, msg->message, msg->wParam, msg->lParam) && liveLogs)
             RecordAll(msg, LogPosted, msg->hwnd, msg->message, msg->wParam, msg->lParam, 0);
     }
-    return PassOn(code, wParam, lParam);
+    return PassOn(before, code, wParam, lParam);
 }

@@ -218,7 +218,10 @@ void MessageLog::Close() {
             Answered(carrier, DetachMessage(), 0, (LPARAM)cookie_);
         else
             PostThreadMessageW(thread_, DetachMessage(), 0, (LPARAM)cookie_);
-        WaitBriefly([&] { return Released(); }, recorderAnswerMs);
+        // With its companion gone the recorder's hooks may have gone too (on Windows they do):
+        // nobody may be left to answer, and the recorder lets go by itself once it sees that.
+        bool carrierGone = companionRun_ && !CompanionRuns(companionRun_);
+        if (!carrierGone) WaitBriefly([&] { return Released(); }, recorderAnswerMs);
     }
     Fail();
 }

@@ -5,6 +5,7 @@
 #include "MessageLog.h"
 #include "MessagesTexts.h"
 #include "companion/Companion.h"
+#include "win32/Clipboard.h"
 #include "res/resource.h"
 #include "settings/StoreErrorBox.h"
 #include "settings/WindowPlaces.h"
@@ -279,17 +280,7 @@ std::wstring LinesText(const MessagesWindow& w, const std::vector<int>& indices)
 void CopySelected(MessagesWindow& w) {
     // With nothing selected the header alone is copied.
     std::vector<int> selected = SelectedLines(w);
-    std::wstring text = LinesText(w, selected);
-    if (!OpenClipboard(w.dialog)) return;
-    EmptyClipboard();
-    SIZE_T bytes = (text.size() + 1) * sizeof(wchar_t);
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    if (memory) {
-        memcpy(GlobalLock(memory), text.c_str(), bytes);
-        GlobalUnlock(memory);
-        if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
-    }
-    CloseClipboard();
+    PutClipboardText(w.dialog, LinesText(w, selected));
 }
 
 void SelectAll(MessagesWindow& w) {

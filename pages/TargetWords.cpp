@@ -14,20 +14,20 @@ TargetWords ReadTargetWords(HWND target) {
         words.reason = Reason::WindowGone;
         return words;
     }
-    Bitness bitness = BitnessOf(target);
-    if (bitness == Bitness::Bits64) {
+    const Fact<Bitness> bitness = ReadWindowProcessFacts(target).bitness;
+    // A process that does not let itself be asked its bitness is one of a higher integrity level:
+    // its fact carries why.
+    if (!bitness.Known()) {
+        words.reason = bitness.reason;
+        return words;
+    }
+    if (bitness.value == Bitness::Bits64) {
         CompanionValues values;
         words.reason = Reason::CompanionMissing;
         if (!Companion().Read(target, &values)) return words;
         words = TargetWords{Reason::None,           true,
                             values.windowProcedure, values.userData,
                             values.extraWord,       values.classWord};
-        return words;
-    }
-    // A process that does not let itself be asked its bitness is one of a higher integrity level.
-    if (bitness == Bitness::Unknown) {
-        Reason why = ReadWindowProcessFacts(target).bitness.reason;
-        words.reason = why == Reason::None ? Reason::AccessDenied : why;
         return words;
     }
     words.windowProcedure = (DWORD)GetWindowLongA(target, GWL_WNDPROC);

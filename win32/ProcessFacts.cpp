@@ -217,10 +217,16 @@ ProcessFacts ReadWindowProcessFacts(HWND window) {
     DWORD id = 0;
     if (!window || !GetWindowThreadProcessId(window, &id) || !id)
         return AllMissing(Reason::WindowGone, 0);
-    // A window that is still there in the same process names the same process as before: no
-    // window outlives its process. A refresh asks for its window several times.
-    for (const RecentWindow& recent : recentWindows)
-        if (recent.window == window && recent.id == id) return recent.facts;
+    // While a window asked for before is still there in a process, that identifier names the same
+    // process as then: no window outlives its process. A refresh asks for its window several
+    // times, and a sweep goes over many windows of one program.
+    for (const RecentWindow& recent : recentWindows) {
+        if (recent.id != id) continue;
+        DWORD stillIn = 0;
+        if (recent.window == window ||
+            (GetWindowThreadProcessId(recent.window, &stillIn) && stillIn == id))
+            return recent.facts;
+    }
     ProcessFacts facts = ReadProcessFacts(id);
     if (facts.processId.Known()) {
         recentWindows[nextRecent] = RecentWindow{window, id, facts};
