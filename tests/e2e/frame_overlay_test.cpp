@@ -19,6 +19,23 @@ using namespace tvixtest;
 
 namespace {
 
+// The points whose pixels stay the same over the time given (longer than a caret's blink): a
+// caret or other drawing of the target's own is left out of what the frame must not touch.
+std::vector<POINT> SteadyPoints(const std::vector<POINT>& points, DWORD ms) {
+    std::vector<COLORREF> first = ScreenPixels(points);
+    std::vector<bool> steady(points.size(), true);
+    for (DWORD waited = 0; waited < ms; waited += 50) {
+        PumpMessages(50);
+        std::vector<COLORREF> now = ScreenPixels(points);
+        for (size_t i = 0; i < points.size(); ++i)
+            if (now[i] != first[i]) steady[i] = false;
+    }
+    std::vector<POINT> kept;
+    for (size_t i = 0; i < points.size(); ++i)
+        if (steady[i]) kept.push_back(points[i]);
+    return kept;
+}
+
 // The points of the list that lie on the screen.
 std::vector<POINT> OnScreen(const std::vector<POINT>& points) {
     const LONG width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
@@ -249,7 +266,8 @@ TEST(NotepadFrameTest, NotepadsEditIsFramed) {
     Tvix tvix;
     ASSERT_TRUE(tvix.StartEnglish());
     RECT r = WindowRect(edit);
-    std::vector<POINT> frame = FramePoints(r), inside = InsideFramePoints(r);
+    std::vector<POINT> frame = FramePoints(r), inside = SteadyPoints(InsideFramePoints(r), 1200);
+    ASSERT_GT(inside.size(), InsideFramePoints(r).size() / 2) << "notepad's edit is not steady";
     std::vector<COLORREF> insideBefore = ScreenPixels(inside);
     ASSERT_TRUE(NoneBlack(frame));
 
